@@ -1,0 +1,18 @@
+#include "platform/executable_location.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+namespace tarnwick {
+
+std::string ProcessExecutableLocation::ExecutablePath() const {
+  std::error_code error;
+  auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) {
+    throw std::runtime_error("Cannot find the program's own file: " + error.message());
+  }
+  return path.string();
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,29 @@
+#include "platform/path_text.h"
+
+namespace tarnwick {
+
+bool IsPathSeparator(char c) { return kPathSeparators.find(c) != std::string_view::npos; }
+
+namespace {
+std::string_view::size_type LastSeparator(std::string_view path) {
+  return path.find_last_of(kPathSeparators);
+}
+}  // namespace
+
+std::string FileNamePart(std::string_view path) {
+  const auto pos = LastSeparator(path);
+  return std::string(pos == std::string_view::npos ? path : path.substr(pos + 1));
+}
+
+std::string FolderPart(std::string_view path) {
+  const auto pos = LastSeparator(path);
+  return pos == std::string_view::npos ? std::string() : std::string(path.substr(0, pos + 1));
+}
+
+std::string WithTrailingSeparator(std::string_view folder) {
+  std::string result(folder);
+  if (!result.empty() && !IsPathSeparator(result.back())) result += kPreferredSeparator;
+  return result;
+}
+
+}  // namespace tarnwick

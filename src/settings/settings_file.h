@@ -1,0 +1,57 @@
+// The settings file "velmo.ini" beside the executable. Each use opens it anew, so a change
+// made by another command, or by hand, is seen at once.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/executable_location.h"
+
+namespace tarnwick {
+
+// Names stored in the file.
+namespace setting {
+inline constexpr const char* kFileName = "velmo.ini";
+inline constexpr const char* kFiles = "Files";
+inline constexpr const char* kSource = "Source";
+inline constexpr const char* kTarget = "Target";
+inline constexpr const char* kExecution = "Execution";
+inline constexpr const char* kImmediate = "Immediate";
+inline constexpr const char* kDelete = "Delete";
+inline constexpr const char* kName = "Name";
+inline constexpr const char* kAuto = "Auto";
+}  // namespace setting
+
+// Raised when the file cannot be written; the message is "Unable to write to <path>".
+class SettingsWriteError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class SettingsFile {
+ public:
+  explicit SettingsFile(std::string path) : path_(std::move(path)) {}
+
+  // The settings file in the executable's folder, wherever the executable is right now.
+  static SettingsFile BesideExecutable(const ExecutableLocation& executable);
+
+  const std::string& Path() const { return path_; }
+
+  // The stored text (at most 1023 characters), or the default without its trailing blanks.
+  std::string ReadSettingText(std::string_view section, std::string_view key,
+                              std::string_view default_value) const;
+  void WriteSettingText(std::string_view section, std::string_view key, std::string_view value);
+
+  // Nonzero integers are on; a missing, empty or non-integer value gives the default.
+  bool ReadSettingFlag(std::string_view section, std::string_view key, bool default_value) const;
+  // Stores "1" or "0".
+  void WriteSettingFlag(std::string_view section, std::string_view key, bool value);
+
+ private:
+  [[noreturn]] void ThrowWriteError() const;
+
+  std::string path_;
+};
+
+}  // namespace tarnwick

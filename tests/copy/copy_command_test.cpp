@@ -1,0 +1,303 @@
+#include "copy/copy_command.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "settings/settings_file.h"
+#include "support/test_support.h"
+
+namespace tarnwick {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::kAfternoon;
+using testing::ReadFile;
+using testing::WriteFile;
+
+class CopyCommandTest : public ::testing::Test {
+ protected:
+  CopyCommandTest()
+      : executable_(folder_ / "app/tarnwick"),
+        clock_({kAfternoon}),
+        platform_{.message_boxes = boxes_,
+                  .clock = clock_,
+                  .locale = LocaleFormats{},
+                  .executable = executable_},
+        state_(fs::current_path().string()),
+        command_(state_, platform_) {
+    fs::create_directories(folder_.Path() / "app");
+    fs::create_directories(folder_.Path() / "src");
+    fs::create_directories(folder_.Path() / "out");
+    source_ = folder_ / "src/report.txt";
+    out_ = folder_ / "out";
+    WriteFile(source_, "twelve bytes");
+    state_.SetSourceText(source_);
+    state_.SetTargetText(out_);
+  }
+
+  void SetAutoName(bool on) {
+    SettingsFile(folder_ / "app/velmo.ini").WriteSettingFlag("Name", "Auto", on);
+  }
+
+  std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  void ExpectWarning(const std::string& text) {
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0], (Message{MessageIcon::kWarning, "Warning", text}));
+  }
+
+  testing::CurrentFolderGuard restore_;
+  testing::TempFolder folder_;
+  FixedExecutableLocation executable_;
+  testing::RecordingMessageBoxes boxes_;
+  testing::ScriptedClock clock_;
+  Platform platform_;
+  MainWindowState state_;
+  CopyCommand command_;
+  std::string source_;
+  std::string out_;
+};
+
+struct DestinationCase {
+  const char* name;
+  const char* target;  // "<out>" stands for the output folder
+  const char* source_name;
+  bool auto_name;
+  const char* caption;  // the Auto Name caption, which must not matter
+  const char* copy_name;
+  const char* target_after;
+};
+
+class CopyDestinationTest : public CopyCommandTest,
+                            public ::testing::WithParamInterface<DestinationCase> {};
+
+std::string Expand(std::string text, const std::string& out) {
+  if (text.rfind("<out>", 0) == 0) text.replace(0, 5, out);
+  return text;
+}
+
+TEST_P(CopyDestinationTest, CopiesUnderTheComposedNameAndLeavesTheFolder) {
+  const DestinationCase& c = GetParam();
+  const std::string source = folder_ / (std::string("src/") + c.source_name);
+  WriteFile(source, "contents of " + std::string(c.source_name));
+  state_.SetSourceText(source);
+  state_.SetTargetText(Expand(c.target, out_));
+  state_.SetAutoNameCaption(c.caption);
+  SetAutoName(c.auto_name);
+  fs::current_path(out_);  // where an empty target text points
+
+  command_.Button1Click();
+
+  EXPECT_TRUE(boxes_.shown.empty()) << boxes_.Texts().front();
+  EXPECT_EQ(FilesIn(out_), std::vector<std::string>{c.copy_name});
+  EXPECT_EQ(ReadFile(out_ + "/" + c.copy_name), "contents of " + std::string(c.source_name));
+  EXPECT_EQ(state_.TargetText(), Expand(c.target_after, out_));
+  EXPECT_EQ(state_.AutoExecuteCaption(), "DONE");
+  EXPECT_TRUE(fs::exists(source));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, CopyDestinationTest,
+    ::testing::Values(
+        DestinationCase{"own_name", "<out>", "a.txt", false, "Auto Name: On", "a.txt", "<out>/"},
+        DestinationCase{"trailing_separator", "<out>/", "a.txt", false, "Auto Name", "a.txt",
+                        "<out>/"},
+        DestinationCase{"empty_target_is_current_folder", "", "a.txt", false, "Auto Name",
+                        "a.txt", ""},
+        DestinationCase{"auto_name", "<out>", "report.txt", true, "Auto Name: Off",
+                        "6-19-01-3-45-12 PM.txt", "<out>/"},
+        DestinationCase{"auto_name_long_extension", "<out>/", "archive.tar.gz", true, "Auto Name",
+                        "6-19-01-3-45-12 PM.tar.g", "<out>/"},
+        DestinationCase{"auto_name_without_dot", "<out>", "README", true, "Auto Name",
+                        "6-19-01-3-45-12 PM.READM", "<out>/"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CopyCommandTest, ShowsTheDestinationWhileCopying) {
+  struct RecordingView : StateView {
+    explicit RecordingView(const MainWindowState& s) : state(s) {}
+    void RepaintTargetNow() override { seen.push_back(state.TargetText()); }
+    const MainWindowState& state;
+    std::vector<std::string> seen;
+  } view(state_);
+  state_.SetView(&view);
+  command_.Button1Click();
+  EXPECT_EQ(view.seen, std::vector<std::string>{out_ + "/report.txt"});
+  EXPECT_EQ(state_.TargetFontSize(), kTargetFontShrunk);  // the path is long
+}
+
+TEST_F(CopyCommandTest, EmptySourceGivesEmptyCopy) {
+  WriteFile(source_, "");
+  command_.Button1Click();
+  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_TRUE(fs::exists(out_ + "/report.txt"));
+  EXPECT_EQ(fs::file_size(out_ + "/report.txt"), 0u);
+  EXPECT_EQ(state_.AutoExecuteCaption(), "DONE");
+}
+
+TEST_F(CopyCommandTest, LargeSourceIsCopiedWhole) {
+  std::string contents;
+  for (int i = 0; i < 5000; ++i) contents += std::to_string(i * 7919) + ",";  // not block-sized
+  WriteFile(source_, contents);
+  command_.Button1Click();
+  EXPECT_EQ(ReadFile(out_ + "/report.txt"), contents);
+}
+
+TEST_F(CopyCommandTest, AutoDeleteOnlyOnTheExactCaption) {
+  for (const char* caption : {"Auto Delete", "Auto Delete: Off"}) {
+    state_.SetAutoDeleteCaption(caption);
+    command_.Button1Click();
+    EXPECT_TRUE(fs::exists(source_)) << caption;
+    EXPECT_TRUE(state_.CopyEnabled()) << caption;
+  }
+  state_.SetAutoDeleteCaption("Auto Delete: On");
+  command_.Button1Click();
+  EXPECT_FALSE(fs::exists(source_));
+  EXPECT_EQ(ReadFile(out_ + "/report.txt"), "twelve bytes");
+  EXPECT_FALSE(state_.CopyEnabled());
+  EXPECT_EQ(state_.AutoExecuteCaption(), "DONE");
+  EXPECT_TRUE(boxes_.shown.empty());
+}
+
+TEST_F(CopyCommandTest, SecondCopyReplacesTheFirstKeepingItsPermissions) {
+  command_.Button1Click();
+  fs::permissions(out_ + "/report.txt", fs::perms(0640));
+  WriteFile(source_, "changed");
+  command_.Button1Click();
+  EXPECT_EQ(ReadFile(out_ + "/report.txt"), "changed");
+  EXPECT_EQ(fs::status(out_ + "/report.txt").permissions(), fs::perms(0640));
+  EXPECT_EQ(FilesIn(out_), std::vector<std::string>{"report.txt"});
+}
+
+TEST_F(CopyCommandTest, AutoNamedCopiesInOneSecondOverwriteOtherwiseAccumulate) {
+  SetAutoName(true);
+  testing::ScriptedClock clock(
+      {kAfternoon, kAfternoon, kAfternoon, kAfternoon, {2001, 6, 19, 15, 45, 13}});
+  CopyCommand command(state_, Platform{platform_.message_boxes, clock, platform_.locale,
+                                       platform_.executable});
+  command.Button1Click();
+  WriteFile(source_, "second");
+  command.Button1Click();
+  EXPECT_EQ(FilesIn(out_), std::vector<std::string>{"6-19-01-3-45-12 PM.txt"});
+  EXPECT_EQ(ReadFile(out_ + "/6-19-01-3-45-12 PM.txt"), "second");
+  command.Button1Click();
+  EXPECT_EQ(FilesIn(out_),
+            (std::vector<std::string>{"6-19-01-3-45-12 PM.txt", "6-19-01-3-45-13 PM.txt"}));
+}
+
+TEST_F(CopyCommandTest, MissingSourceIsReportedAndNothingChanges) {
+  for (const std::string& source : {folder_ / "src/missing.txt", folder_ / "src"}) {
+    boxes_.shown.clear();
+    state_.SetSourceText(source);
+    state_.SetAutoDeleteCaption("Auto Delete: On");
+    command_.Button1Click();
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0],
+              (Message{MessageIcon::kInformation, "Information", "File to copy not found"}));
+    EXPECT_EQ(state_.AutoExecuteCaption(), "Auto Execute");
+    EXPECT_TRUE(state_.CopyEnabled());
+    EXPECT_EQ(state_.TargetText(), out_ + "/");
+    EXPECT_TRUE(FilesIn(out_).empty());
+  }
+  EXPECT_TRUE(fs::is_directory(folder_ / "src"));
+}
+
+TEST_F(CopyCommandTest, MissingTargetFolderIsAWarning) {
+  state_.SetTargetText(folder_ / "nowhere");
+  state_.SetAutoDeleteCaption("Auto Delete: On");
+  command_.Button1Click();
+  ExpectWarning(source_ + " could not be copied.");
+  EXPECT_TRUE(fs::exists(source_));
+  EXPECT_EQ(state_.AutoExecuteCaption(), "Auto Execute");
+  EXPECT_EQ(state_.TargetText(), folder_ / "nowhere/");
+}
+
+TEST_F(CopyCommandTest, CopyOntoTheSourceItselfNeverTouchesIt) {
+  ASSERT_EQ(::link(source_.c_str(), (folder_ / "out/report.txt").c_str()), 0);
+  struct Case {
+    std::string target;
+    std::string how;
+  };
+  for (const Case& c : {Case{folder_ / "src", "same folder"},
+                        Case{folder_ / "src/../src/.", "other spelling"},
+                        Case{out_, "hard link"}}) {
+    boxes_.shown.clear();
+    state_.SetTargetText(c.target);
+    state_.SetAutoDeleteCaption("Auto Delete: On");
+    command_.Button1Click();
+    SCOPED_TRACE(c.how);
+    ExpectWarning(source_ + " could not be copied.");
+    EXPECT_EQ(ReadFile(source_), "twelve bytes");
+  }
+  EXPECT_EQ(FilesIn(folder_ / "src"), std::vector<std::string>{"report.txt"});
+}
+
+TEST_F(CopyCommandTest, FullDiskKeepsTheEarlierCopyAndLeavesNoPartialFile) {
+  testing::TmpfsMount small(folder_.Path() / "small", "64k");
+  if (!small.Mounted()) GTEST_SKIP() << "needs root to mount a tmpfs";
+  const std::string earlier = "an earlier good copy";
+  WriteFile(folder_ / "small/report.txt", earlier);
+  WriteFile(source_, std::string(200 * 1024, 'z'));
+  state_.SetTargetText(folder_ / "small");
+  state_.SetAutoDeleteCaption("Auto Delete: On");
+
+  command_.Button1Click();
+
+  ExpectWarning(source_ + " could not be copied.");
+  EXPECT_EQ(ReadFile(folder_ / "small/report.txt"), earlier);
+  EXPECT_EQ(FilesIn(folder_ / "small"), std::vector<std::string>{"report.txt"});
+  EXPECT_EQ(fs::file_size(source_), 200u * 1024u);
+  EXPECT_TRUE(state_.CopyEnabled());
+}
+
+ssize_t WriteHalfOfEveryThirdBlock(int fd, const void* data, std::size_t size) {
+  static int calls = 0;
+  return ::write(fd, data, ++calls % 3 == 0 ? size / 2 : size);
+}
+
+TEST_F(CopyCommandTest, ShortWriteIsAFailureAndKeepsTheSource) {
+  WriteFile(out_ + "/report.txt", "earlier");
+  WriteFile(source_, std::string(10 * kCopyBlockSize, 'q'));
+  state_.SetAutoDeleteCaption("Auto Delete: On");
+  command_.SetBlockWriterForTesting(&WriteHalfOfEveryThirdBlock);
+  command_.Button1Click();
+  ExpectWarning(source_ + " could not be copied.");
+  EXPECT_EQ(ReadFile(out_ + "/report.txt"), "earlier");
+  EXPECT_EQ(FilesIn(out_), std::vector<std::string>{"report.txt"});
+  EXPECT_TRUE(fs::exists(source_));
+}
+
+TEST_F(CopyCommandTest, ReadOnlyTargetIsAWarning) {
+  testing::TmpfsMount target(folder_.Path() / "ro");
+  if (!target.Mounted()) GTEST_SKIP() << "needs root to mount a tmpfs";
+  WriteFile(folder_ / "ro/report.txt", "protected");
+  ASSERT_TRUE(target.MakeReadOnly());
+  state_.SetTargetText(folder_ / "ro");
+  command_.Button1Click();
+  ExpectWarning(source_ + " could not be copied.");
+  EXPECT_EQ(ReadFile(folder_ / "ro/report.txt"), "protected");
+}
+
+TEST_F(CopyCommandTest, FailedDeletionIsReportedAfterTheCopyIsDone) {
+  testing::TmpfsMount sources(folder_.Path() / "ro");
+  if (!sources.Mounted()) GTEST_SKIP() << "needs root to mount a tmpfs";
+  const std::string source = folder_ / "ro/report.txt";
+  WriteFile(source, "stays");
+  ASSERT_TRUE(sources.MakeReadOnly());
+  state_.SetSourceText(source);
+  state_.SetAutoDeleteCaption("Auto Delete: On");
+  command_.Button1Click();
+  ExpectWarning(source + " could not be deleted.");
+  EXPECT_EQ(ReadFile(out_ + "/report.txt"), "stays");
+  EXPECT_EQ(state_.AutoExecuteCaption(), "DONE");
+  EXPECT_FALSE(state_.CopyEnabled());
+}
+
+}  // namespace
+}  // namespace tarnwick

@@ -1,1 +1,47 @@
-// filled in below
+#include "ui/copy_progress_painter.h"
+
+#include <QCoreApplication>
+
+namespace tarnwick {
+
+namespace {
+constexpr qint64 kShowAfterMs = 500;
+constexpr qint64 kEventsEveryMs = 50;
+constexpr int kSteps = 1000;
+}  // namespace
+
+CopyProgressPainter::~CopyProgressPainter() { delete dialog_; }
+
+void CopyProgressPainter::CopyStarted(std::uint64_t total_bytes) {
+  total_ = total_bytes;
+  started_.start();
+  since_events_.start();
+}
+
+void CopyProgressPainter::BlockCopied(std::uint64_t bytes_so_far) {
+  // Checked per block, so the clock is read only every 64 blocks.
+  if ((bytes_so_far & ((64u << 11) - 1)) != 0 && bytes_so_far != total_) return;
+  if (since_events_.elapsed() < kEventsEveryMs || started_.elapsed() < kShowAfterMs) return;
+  since_events_.restart();
+  if (dialog_ == nullptr) {
+    dialog_ = new QProgressDialog(QObject::tr("Copying..."), QString(), 0, kSteps, window_);
+    dialog_->setWindowTitle(window_ != nullptr ? window_->windowTitle() : QString());
+    dialog_->setWindowModality(Qt::WindowModal);
+    dialog_->setMinimumDuration(0);
+    dialog_->setAutoClose(false);
+    dialog_->setAutoReset(false);
+    dialog_->show();
+  }
+  const double part = total_ == 0 ? 1.0 : static_cast<double>(bytes_so_far) / static_cast<double>(total_);
+  dialog_->setValue(static_cast<int>(std::min(1.0, part) * kSteps));
+  // Paint and answer the window system, but take no clicks or keys: no handler may start
+  // while this one runs.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void CopyProgressPainter::CopyFinished() {
+  delete dialog_;
+  total_ = 0;
+}
+
+}  // namespace tarnwick

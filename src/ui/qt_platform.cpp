@@ -1,1 +1,85 @@
-// filled in below
+#include "ui/qt_platform.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace tarnwick {
+
+namespace {
+
+QMessageBox::Icon IconOf(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::kInformation:
+      return QMessageBox::Information;
+    case MessageIcon::kWarning:
+      return QMessageBox::Warning;
+    case MessageIcon::kError:
+      return QMessageBox::Critical;
+    case MessageIcon::kQuestion:
+      return QMessageBox::Question;
+  }
+  return QMessageBox::NoIcon;
+}
+
+int RunBox(const Message& message, QMessageBox::StandardButtons buttons) {
+  // No parent: the box is centred on the screen, and can show before the window does.
+  QMessageBox box(IconOf(message.icon), QString::fromStdString(message.caption),
+                  QString::fromStdString(message.text), buttons);
+  box.setTextFormat(Qt::PlainText);
+  box.setWindowModality(Qt::ApplicationModal);
+  return box.exec();
+}
+
+}  // namespace
+
+void QtMessageBoxes::Show(const Message& message) { RunBox(message, QMessageBox::Ok); }
+
+bool QtMessageBoxes::Ask(const Message& message) {
+  return RunBox(message, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+std::optional<std::string> QtOpenFileDialog::ChooseFile(const OpenFileRequest& request) {
+  QFileDialog dialog(parent_, QString::fromStdString(request.title),
+                     QString::fromStdString(request.initial_folder),
+                     QString::fromStdString(request.filter_name) + " (*)");
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().constFirst().toStdString();
+}
+
+void QtUrlOpener::OpenUrl(const std::string& address) {
+  QDesktopServices::openUrl(QUrl(QString::fromStdString(address), QUrl::StrictMode));
+}
+
+LocaleFormats LocaleFormatsFrom(const QLocale& locale) {
+  LocaleFormats formats;
+  if (locale.language() == QLocale::C) return formats;
+
+  formats.short_date_pattern = locale.dateFormat(QLocale::ShortFormat).toStdString();
+  QString time = locale.timeFormat(QLocale::LongFormat);
+  time.remove(QRegularExpression("'[^']*'"));  // quoted text is no pattern letter
+  const qsizetype hour = time.indexOf(QRegularExpression("[hH]"));
+  const qsizetype marker = time.indexOf(QRegularExpression("[aA]"));
+  formats.hour_leading_zero =
+      hour >= 0 && hour + 1 < time.size() && time[hour + 1] == time[hour];
+  formats.twelve_hour_clock = marker >= 0;
+  formats.marker_before_hour = marker >= 0 && hour >= 0 && marker < hour;
+  formats.am_marker = locale.amText().toStdString();
+  formats.pm_marker = locale.pmText().toStdString();
+  for (int month = 1; month <= 12; ++month) {
+    formats.short_month_names[month - 1] = locale.monthName(month, QLocale::ShortFormat).toStdString();
+    formats.long_month_names[month - 1] = locale.monthName(month, QLocale::LongFormat).toStdString();
+  }
+  for (int day = 1; day <= 7; ++day) {  // Qt counts from Monday, the names from Sunday
+    formats.short_day_names[day % 7] = locale.dayName(day, QLocale::ShortFormat).toStdString();
+    formats.long_day_names[day % 7] = locale.dayName(day, QLocale::LongFormat).toStdString();
+  }
+  return formats;
+}
+
+}  // namespace tarnwick

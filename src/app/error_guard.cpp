@@ -1,0 +1,27 @@
+#include "app/error_guard.h"
+
+#include <exception>
+
+namespace tarnwick {
+
+std::string StandardErrorText(std::string message) {
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
+  return message;
+}
+
+bool RunGuarded(MessageBoxes& boxes, const std::string& title,
+                const std::function<void()>& handler) {
+  std::string message;
+  try {
+    handler();
+    return true;
+  } catch (const std::exception& error) {
+    message = error.what();
+  } catch (...) {
+    message = "Unexpected error";
+  }
+  boxes.Show({MessageIcon::kError, title, StandardErrorText(std::move(message))});
+  return false;
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,30 @@
+// The program's entry and exit: filling the window's state from the settings file at start,
+// the unattended copy, and saving source and target at close.
+#pragma once
+
+#include "copy/copy_command.h"
+#include "platform/desktop.h"
+#include "platform/platform.h"
+#include "state/main_window_state.h"
+
+namespace tarnwick {
+
+inline constexpr const char* kDefaultSource = "c:\\some\\file";
+inline constexpr const char* kDefaultTarget = "Target";
+// A stored source of exactly this text disables copying until a file is chosen.
+inline constexpr const char* kDisabledSource = "c:\\some\\file.*";
+inline constexpr int kCopyButtonWidth = 233;
+
+// Runs while the window is built, before it is shown. An error ends it at the failing step,
+// leaving what the earlier steps set.
+void FormCreate(MainWindowState& state, CopyCommand& copy, const Platform& platform,
+                OpenFileRequest& open_dialog);
+
+// Saves the source and target texts; throws SettingsWriteError when it cannot.
+void FormClose(const MainWindowState& state, const Platform& platform);
+
+// A close request: saves, and when saving fails shows why and asks whether to close anyway.
+// True when the window may close.
+bool CloseRequested(const MainWindowState& state, const Platform& platform);
+
+}  // namespace tarnwick

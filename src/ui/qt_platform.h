@@ -1,0 +1,38 @@
+// The platform interfaces as Qt provides them.
+#pragma once
+
+#include <QLocale>
+#include <QWidget>
+
+#include "platform/clock.h"
+#include "platform/desktop.h"
+#include "platform/message_boxes.h"
+
+namespace tarnwick {
+
+// Modal boxes centred on the screen; texts are shown as plain text.
+class QtMessageBoxes final : public MessageBoxes {
+ public:
+  void Show(const Message& message) override;
+  bool Ask(const Message& message) override;
+};
+
+// Qt's own file dialog; a typed name of a file that does not exist is accepted.
+class QtOpenFileDialog final : public OpenFileDialog {
+ public:
+  explicit QtOpenFileDialog(QWidget* parent) : parent_(parent) {}
+  std::optional<std::string> ChooseFile(const OpenFileRequest& request) override;
+
+ private:
+  QWidget* parent_;
+};
+
+class QtUrlOpener final : public UrlOpener {
+ public:
+  void OpenUrl(const std::string& address) override;
+};
+
+// The date and time conventions of a Qt locale; the C locale has none and gets the defaults.
+LocaleFormats LocaleFormatsFrom(const QLocale& locale);
+
+}  // namespace tarnwick

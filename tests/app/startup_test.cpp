@@ -1,0 +1,220 @@
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include "app/error_guard.h"
+#include "settings/settings_file.h"
+#include "support/test_support.h"
+
+namespace tarnwick {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::WriteFile;
+
+class StartupTest : public ::testing::Test {
+ protected:
+  StartupTest()
+      : executable_(folder_ / "app/tarnwick"),
+        clock_({testing::kAfternoon}),
+        platform_{.message_boxes = boxes_,
+                  .clock = clock_,
+                  .locale = LocaleFormats{},
+                  .executable = executable_},
+        start_folder_(fs::current_path().string()),
+        state_(start_folder_),
+        copy_(state_, platform_) {
+    fs::create_directories(folder_.Path() / "app");
+    fs::create_directories(folder_.Path() / "out");
+    out_ = fs::canonical(folder_.Path() / "out").string();
+    source_ = folder_ / "report.txt";
+    WriteFile(source_, "report");
+  }
+
+  void Settings(const std::string& contents) { WriteFile(folder_ / "app/velmo.ini", contents); }
+  std::string SettingsText() { return ReadFile(folder_ / "app/velmo.ini"); }
+  void Start() { FormCreate(state_, copy_, platform_, dialog_); }
+
+  testing::CurrentFolderGuard restore_;
+  testing::TempFolder folder_;
+  FixedExecutableLocation executable_;
+  testing::RecordingMessageBoxes boxes_;
+  testing::ScriptedClock clock_;
+  Platform platform_;
+  std::string start_folder_;
+  MainWindowState state_;
+  CopyCommand copy_;
+  OpenFileRequest dialog_;
+  std::string out_;
+  std::string source_;
+};
+
+TEST_F(StartupTest, FirstRunWithoutSettingsFile) {
+  Start();
+  EXPECT_EQ(state_.TargetText(), "Target");
+  EXPECT_EQ(state_.ChooserFolder(), start_folder_);
+  EXPECT_EQ(state_.SourceText(), "c:\\some\\file");
+  EXPECT_TRUE(state_.CopyEnabled());
+  EXPECT_TRUE(state_.AutoExecuteEnabled());
+  EXPECT_EQ(state_.AutoExecuteCaption(), "Auto Execute: Off");
+  EXPECT_EQ(state_.AutoDeleteCaption(), "Auto Delete: Off");
+  EXPECT_EQ(state_.AutoNameCaption(), "Auto Name: Off");
+  EXPECT_EQ(state_.WindowWidth(), 275);
+  EXPECT_EQ(state_.WindowHeight(), 104);
+  EXPECT_EQ(state_.TargetLabelWidth(), 230);
+  EXPECT_EQ(state_.TargetFontSize(), kTargetFontAsBuilt);
+  EXPECT_EQ(dialog_.initial_folder, folder_ / "app/");
+  EXPECT_EQ(dialog_.title, "Select File to Copy");
+  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_FALSE(fs::exists(folder_ / "app/velmo.ini"));  // reading creates nothing
+}
+
+TEST_F(StartupTest, PlaceholderSourceDisablesCopying) {
+  Settings("[Files]\nSource=c:\\some\\file.*\n");
+  Start();
+  EXPECT_FALSE(state_.CopyEnabled());
+  EXPECT_FALSE(state_.AutoExecuteEnabled());
+}
+
+TEST_F(StartupTest, OptionsShowWhatIsStored) {
+  Settings("[Execution]\nImmediate=0\n[Delete]\nAuto=1\n[Name]\nAuto=0x10\n");
+  Start();
+  EXPECT_EQ(state_.AutoExecuteCaption(), "Auto Execute: Off");
+  EXPECT_EQ(state_.AutoDeleteCaption(), "Auto Delete: On");
+  EXPECT_EQ(state_.AutoNameCaption(), "Auto Name: On");
+}
+
+struct TargetCase {
+  const char* name;
+  const char* stored;  // "<out>" stands for an existing folder
+  const char* target_after;
+  const char* chooser_after;  // "<start>" for where the process started
+};
+
+class StoredTargetTest : public StartupTest, public ::testing::WithParamInterface<TargetCase> {};
+
+std::string Expand(std::string text, const std::string& out, const std::string& start) {
+  for (const auto& [mark, value] : {std::pair{"<out>", out}, std::pair{"<start>", start}}) {
+    if (text.rfind(mark, 0) == 0) text.replace(0, std::string(mark).size(), value);
+  }
+  return text;
+}
+
+TEST_P(StoredTargetTest, BringsBackTheChooserFolder) {
+  const TargetCase& c = GetParam();
+  fs::create_directories(out_ + "/sub");
+  Settings("[Files]\nTarget=" + Expand(c.stored, out_, start_folder_) + "\n");
+  Start();
+  EXPECT_EQ(state_.TargetText(), Expand(c.target_after, out_, start_folder_));
+  EXPECT_EQ(state_.ChooserFolder(), Expand(c.chooser_after, out_, start_folder_));
+  EXPECT_EQ(fs::current_path().string(), state_.ChooserFolder());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, StoredTargetTest,
+    ::testing::Values(TargetCase{"saved_after_copy", "<out>/", "<out>", "<out>"},
+                      TargetCase{"saved_from_chooser", "<out>/sub", "<out>/sub", "<out>/sub"},
+                      TargetCase{"default_word", "Target", "Target", "<start>"},
+                      TargetCase{"file_path", "<out>/sub/file.txt", "<out>/sub", "<out>/sub"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, VanishedTargetFolderStopsStartupWhereItFailed) {
+  Settings("[Execution]\nImmediate=1\n[Delete]\nAuto=1\n[Files]\nSource=" + source_ +
+           "\nTarget=" + folder_ / "gone/" + "\n");
+  EXPECT_THROW(Start(), InputOutputError);
+  EXPECT_EQ(state_.TargetText(), folder_ / "gone/");
+  EXPECT_EQ(state_.ChooserFolder(), start_folder_);
+  EXPECT_EQ(state_.SourceText(), "Select File to Copy");
+  EXPECT_EQ(state_.AutoExecuteCaption(), "Auto Execute");
+  EXPECT_EQ(state_.AutoDeleteCaption(), "Auto Delete");
+  EXPECT_EQ(state_.AutoNameCaption(), "Auto Name");
+  EXPECT_EQ(state_.WindowHeight(), kAsBuiltWindowHeight);
+  EXPECT_EQ(ReadFile(source_), "report");  // no copy, no move
+}
+
+TEST_F(StartupTest, AutoExecuteCopiesBeforeTheWindowShows) {
+  Settings("[Execution]\nImmediate=1\n[Files]\nSource=" + source_ + "\nTarget=" + out_ + "/\n");
+  Start();
+  EXPECT_EQ(ReadFile(out_ + "/report.txt"), "report");
+  EXPECT_EQ(state_.AutoExecuteCaption(), "DONE");
+  EXPECT_EQ(state_.TargetText(), out_ + "/");
+  EXPECT_TRUE(fs::exists(source_));
+  EXPECT_TRUE(boxes_.shown.empty());
+}
+
+TEST_F(StartupTest, ScheduledStartHonoursAutoDelete) {
+  Settings("[Execution]\nImmediate=1\n[Delete]\nAuto=1\n[Files]\nSource=" + source_ +
+           "\nTarget=" + out_ + "\n");
+  Start();
+  EXPECT_EQ(ReadFile(out_ + "/report.txt"), "report");
+  EXPECT_FALSE(fs::exists(source_));
+  EXPECT_FALSE(state_.CopyEnabled());
+}
+
+TEST_F(StartupTest, AutoExecuteWithMissingSourceTellsAndGoesOn) {
+  Settings("[Execution]\nImmediate=1\n[Files]\nSource=" + folder_ / "nothing.txt" + "\n");
+  Start();
+  ASSERT_EQ(boxes_.Texts(), std::vector<std::string>{"File to copy not found"});
+  EXPECT_EQ(state_.AutoExecuteCaption(), "Auto Execute");
+  EXPECT_EQ(state_.WindowHeight(), 104);
+}
+
+TEST_F(StartupTest, CloseSavesSourceAndTargetAsTheyStand) {
+  Settings("; job\n[Name]\nAuto=1\n");
+  state_.SetSourceText(folder_ / "deleted-already.txt");
+  state_.SetTargetText(out_ + "/");
+  EXPECT_TRUE(CloseRequested(state_, platform_));
+  EXPECT_EQ(SettingsText(), "; job\n[Name]\nAuto=1\n[Files]\nSource=" + folder_ /
+                                "deleted-already.txt" + "\nTarget=" + out_ + "/\n");
+  EXPECT_TRUE(boxes_.shown.empty());
+}
+
+TEST_F(StartupTest, FailedSaveAtCloseShowsTheErrorAndAsks) {
+  // The executable's folder is a regular file: nothing can be written beside it.
+  WriteFile(folder_ / "blocked", "");
+  FixedExecutableLocation blocked(folder_ / "blocked/tarnwick");
+  Platform platform{boxes_, clock_, LocaleFormats{}, blocked};
+  for (bool answer : {false, true}) {
+    boxes_.shown.clear();
+    boxes_.answer = answer;
+    EXPECT_EQ(CloseRequested(state_, platform), answer);
+    ASSERT_EQ(boxes_.shown.size(), 2u);
+    EXPECT_EQ(boxes_.shown[0], (Message{MessageIcon::kError, "Hollenby Tarnwick",
+                                        "Unable to write to " + folder_ / "blocked/velmo.ini."}));
+    EXPECT_EQ(boxes_.shown[1].icon, MessageIcon::kQuestion);
+  }
+}
+
+struct ErrorTextCase {
+  const char* message;
+  const char* shown;
+};
+
+class StandardErrorTextTest : public ::testing::TestWithParam<ErrorTextCase> {};
+
+TEST_P(StandardErrorTextTest, AddsAPeriodAfterCharactersThatSortAfterIt) {
+  EXPECT_EQ(StandardErrorText(GetParam().message), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, StandardErrorTextTest,
+                         ::testing::Values(ErrorTextCase{"Unable to write to /x", "Unable to write to /x."},
+                                           ErrorTextCase{"done.", "done."},
+                                           ErrorTextCase{"really!", "really!"},
+                                           ErrorTextCase{"(a)", "(a)"},
+                                           ErrorTextCase{"ends in /", "ends in /."},
+                                           ErrorTextCase{"caf\xC3\xA9", "caf\xC3\xA9."},
+                                           ErrorTextCase{"", ""}));
+
+TEST(RunGuardedTest, ShowsWhatEscapesAndReportsIt) {
+  testing::RecordingMessageBoxes boxes;
+  EXPECT_TRUE(RunGuarded(boxes, "Title", [] {}));
+  EXPECT_FALSE(RunGuarded(boxes, "Title", [] { throw InputOutputError("Cannot open /x"); }));
+  EXPECT_FALSE(RunGuarded(boxes, "Title", [] { throw 42; }));
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[0], (Message{MessageIcon::kError, "Title", "Cannot open /x."}));
+  EXPECT_EQ(boxes.shown[1].icon, MessageIcon::kError);
+}
+
+}  // namespace
+}  // namespace tarnwick

@@ -1,1 +1,297 @@
-// filled in below
+#include "ui/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "settings/settings_file.h"
+#include "support/test_support.h"
+
+namespace tarnwick {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::WriteFile;
+
+class ScriptedFileDialog : public OpenFileDialog {
+ public:
+  std::optional<std::string> ChooseFile(const OpenFileRequest&) override { return answer; }
+  std::optional<std::string> answer;
+};
+
+class RecordingOpener : public UrlOpener {
+ public:
+  void OpenUrl(const std::string& address) override { opened.push_back(address); }
+  std::vector<std::string> opened;
+};
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  MainWindowTest()
+      : executable_(folder_ / "app/tarnwick"), clock_({testing::kAfternoon}) {
+    fs::create_directories(folder_.Path() / "app");
+    fs::create_directories(folder_.Path() / "out/Sub");
+    out_ = fs::canonical(folder_.Path() / "out").string();
+    source_ = folder_ / "report.txt";
+    WriteFile(source_, "report");
+  }
+
+  void Settings(const std::string& contents) { WriteFile(folder_ / "app/velmo.ini", contents); }
+  std::string Stored(const char* section, const char* key) {
+    return SettingsFile(folder_ / "app/velmo.ini").ReadSettingText(section, key, "absent");
+  }
+
+  TForm1& Open() {
+    form_ = std::make_unique<TForm1>(WindowServices{.message_boxes = boxes_,
+                                                    .open_file_dialog = &file_dialog_,
+                                                    .url_opener = opener_,
+                                                    .clock = clock_,
+                                                    .locale = LocaleFormats{},
+                                                    .executable = executable_,
+                                                    .drive_selector = new DriveSelector(
+                                                        {{"/", "/dev/vda", "ext4"}}, nullptr)});
+    form_->show();
+    return *form_;
+  }
+
+  template <typename T = QWidget>
+  T* Control(const char* name) {
+    T* control = form_->findChild<T*>(name);
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+  }
+
+  QString LabelText() { return Control<QLabel>("Label1")->text(); }
+
+  testing::CurrentFolderGuard restore_;
+  testing::TempFolder folder_;
+  FixedExecutableLocation executable_;
+  testing::RecordingMessageBoxes boxes_;
+  testing::ScriptedClock clock_;
+  ScriptedFileDialog file_dialog_;
+  RecordingOpener opener_;
+  std::unique_ptr<TForm1> form_;
+  std::string out_;
+  std::string source_;
+};
+
+struct Placement {
+  const char* name;
+  QRect geometry;
+  const char* hint;
+};
+
+TEST_F(MainWindowTest, ControlsStandWhereTheLayoutPutsThem) {
+  Open();
+  const Placement placements[] = {
+      {"Button1", {32, 8, 233, 25}, "Click to copy and delete"},
+      {"Button2", {1, 8, 28, 25}, "Click to Select File to Copy"},
+      {"Button3", {1, 32, 28, 25}, "Click to Select Target Folder"},
+      {"Label1", {33, 35, 230, 20}, "Click To Button to Select Target Folder"},
+      {"Button4", {1, 57, 90, 20}, "Click to Set Auto Copy on Starting this Program"},
+      {"Button6", {92, 57, 81, 20}, "Click to Allow Auto Naming with Date and Time String"},
+      {"Button5", {175, 57, 90, 20}, "Click to Set Deletion after Copy Action"},
+      {"Panel1", {1, 80, 135, 195}, ""},
+      {"DriveComboBox1", {1, 1, 133, 19}, ""},
+      {"Dir", {1, 24, 133, 153}, ""},
+      {"Panel2", {136, 80, 130, 195}, ""},
+      {"Memo1", {1, 1, 128, 193}, "Double click to close"},
+  };
+  for (const Placement& p : placements) {
+    QWidget* control = Control(p.name);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->geometry(), p.geometry) << p.name;
+    EXPECT_EQ(control->toolTip(), p.hint) << p.name;
+  }
+  EXPECT_EQ(Control("URLlabel")->pos(), QPoint(3, 179));
+  EXPECT_EQ(Control("URLlabel")->toolTip(), "Click to check for update");
+  EXPECT_EQ(form_->windowTitle(), "Hollenby Tarnwick");
+  EXPECT_EQ(form_->size(), QSize(267, 77));  // collapsed: 275 by 104 with the frame
+
+  // Tab order: Button1, Button2, Button3, Button4, Button5, the chooser, Button6, the about text.
+  std::vector<std::string> order;
+  QWidget* widget = Control("Button1");
+  for (int i = 0; i < 9; ++i) {
+    order.push_back(widget->objectName().toStdString());
+    widget = widget->nextInFocusChain();
+    while (widget->focusPolicy() == Qt::NoFocus || widget->objectName().isEmpty()) {
+      widget = widget->nextInFocusChain();
+    }
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"Button1", "Button2", "Button3", "Button4", "Button5",
+                                             "Dir", "DriveComboBox1", "Button6", "Memo1"}));
+
+  const QStringList about = Control<QPlainTextEdit>("Memo1")->toPlainText().split('\n');
+  ASSERT_EQ(about.size(), 14);
+  EXPECT_EQ(about[0], "Tarnwick");
+  EXPECT_EQ(about[6], "2) No-Input action ");
+  EXPECT_TRUE(about[10].isEmpty());
+}
+
+TEST_F(MainWindowTest, FirstStartShowsTheDefaults) {
+  Open();
+  EXPECT_EQ(Control<QPushButton>("Button1")->text(), "c:\\some\\file");
+  EXPECT_EQ(LabelText(), "Target");
+  EXPECT_EQ(Control<QPushButton>("Button4")->text(), "Auto Execute: Off");
+  EXPECT_EQ(Control<QPushButton>("Button5")->text(), "Auto Delete: Off");
+  EXPECT_EQ(Control<QPushButton>("Button6")->text(), "Auto Name: Off");
+  EXPECT_TRUE(boxes_.shown.empty());
+}
+
+TEST_F(MainWindowTest, TogglesWriteAtOnceAndShowWhatWasWritten) {
+  Open();
+  QTest::mouseClick(Control("Button6"), Qt::LeftButton);
+  EXPECT_EQ(Control<QPushButton>("Button6")->text(), "Auto Name: On");
+  EXPECT_EQ(Stored("Name", "Auto"), "1");
+  QTest::mouseClick(Control("Button5"), Qt::LeftButton);
+  EXPECT_EQ(Control<QPushButton>("Button5")->text(), "Auto Delete: On");
+  EXPECT_EQ(Stored("Delete", "Auto"), "1");
+  QTest::mouseClick(Control("Button4"), Qt::LeftButton);
+  EXPECT_EQ(Control<QPushButton>("Button4")->text(), "Auto Execute: On");
+  EXPECT_EQ(Stored("Execution", "Immediate"), "1");
+}
+
+TEST_F(MainWindowTest, ChosenFileIsCopiedToTheChosenFolder) {
+  Settings("[Files]\nTarget=" + out_ + "\n");
+  Open();
+  file_dialog_.answer = source_;
+  QTest::mouseClick(Control("Button2"), Qt::LeftButton);
+  EXPECT_EQ(Control<QPushButton>("Button1")->text().toStdString(), source_);
+
+  QTest::mouseClick(Control("Button1"), Qt::LeftButton);
+  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_EQ(ReadFile(out_ + "/report.txt"), "report");
+  EXPECT_EQ(Control<QPushButton>("Button4")->text(), "DONE");
+  EXPECT_EQ(form_->State().TargetText(), out_ + "/");
+}
+
+TEST_F(MainWindowTest, TextsShowLiterally) {
+  Open();
+  file_dialog_.answer = "/data/R&D <b>bold</b>.txt";
+  QTest::mouseClick(Control("Button2"), Qt::LeftButton);
+  auto* button = Control<QPushButton>("Button1");
+  EXPECT_EQ(button->text(), "/data/R&&D <b>bold</b>.txt");  // "&&" draws one "&"
+  EXPECT_EQ(Control<QLabel>("Label1")->textFormat(), Qt::PlainText);
+}
+
+TEST_F(MainWindowTest, ToExpandsAndDoubleClicksCollapse) {
+  Open();
+  QTest::mouseClick(Control("Button3"), Qt::LeftButton);
+  EXPECT_EQ(form_->size(), QSize(267, 273));
+  QTest::mouseDClick(Control<QPlainTextEdit>("Memo1")->viewport(), Qt::LeftButton);
+  EXPECT_EQ(form_->size(), QSize(267, 77));
+  QTest::mouseClick(Control("Button3"), Qt::LeftButton);
+  QTest::mouseDClick(Control("Panel2"), Qt::LeftButton, {}, QPoint(129, 100));
+  EXPECT_EQ(form_->size(), QSize(267, 77));
+}
+
+TEST_F(MainWindowTest, LabelDoubleClickShrinksTheFontForGood) {
+  Open();
+  QTest::mouseDClick(Control("Label1"), Qt::LeftButton);
+  EXPECT_EQ(Control("Label1")->font().pointSize(), 10);
+  EXPECT_TRUE(Control("Label1")->font().bold());
+}
+
+TEST_F(MainWindowTest, DirectoryListDoubleClickMovesTheTarget) {
+  Settings("[Files]\nTarget=" + out_ + "/\n");
+  Open();
+  EXPECT_EQ(LabelText().toStdString(), out_);
+  auto* list = Control<DirectoryList>("Dir");
+  emit list->FolderActivated(QString::fromStdString(out_ + "/Sub"));
+  EXPECT_EQ(form_->State().TargetText(), out_ + "/Sub");
+  EXPECT_EQ(form_->State().ChooserFolder(), out_ + "/Sub");
+  EXPECT_EQ(list->ShownFolder().toStdString(), out_ + "/Sub");
+  EXPECT_EQ(fs::current_path().string(), out_ + "/Sub");
+}
+
+TEST_F(MainWindowTest, UnreachableDriveIsAnErrorAndChangesNothing) {
+  Settings("[Files]\nTarget=" + out_ + "/\n");
+  Open();
+  auto* drives = Control<DriveSelector>("DriveComboBox1");
+  emit drives->VolumeChosen(QString::fromStdString(folder_ / "unplugged"));
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0].caption, "Hollenby Tarnwick");
+  EXPECT_EQ(boxes_.shown[0].icon, MessageIcon::kError);
+  EXPECT_EQ(form_->State().ChooserFolder(), out_);
+  EXPECT_EQ(form_->State().TargetText(), out_);
+}
+
+TEST_F(MainWindowTest, LinkOpensTheProjectPage) {
+  Open();
+  QTest::mouseClick(Control("URLlabel"), Qt::LeftButton);
+  EXPECT_EQ(opener_.opened, std::vector<std::string>{kProjectPage});
+}
+
+TEST_F(MainWindowTest, CloseSavesAndAFailedSaveCanKeepTheWindowOpen) {
+  Settings("[Files]\nTarget=" + out_ + "/\n");
+  Open();
+  EXPECT_TRUE(form_->close());
+  EXPECT_EQ(Stored("Files", "Target"), out_);
+  EXPECT_EQ(Stored("Files", "Source"), "c:\\some\\file");
+
+  // Replace the settings file with a folder: the save fails.
+  fs::remove(folder_ / "app/velmo.ini");
+  fs::create_directories(folder_.Path() / "app/velmo.ini");
+  form_->show();
+  boxes_.answer = false;
+  EXPECT_FALSE(form_->close());
+  EXPECT_TRUE(form_->isVisible());
+  boxes_.answer = true;
+  EXPECT_TRUE(form_->close());
+}
+
+TEST_F(MainWindowTest, VanishedTargetStillShowsTheWindowAsBuilt) {
+  Settings("[Files]\nTarget=" + folder_ / "gone/" + "\n");
+  Open();
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0].icon, MessageIcon::kError);
+  EXPECT_EQ(form_->size(), QSize(267, 275));
+  EXPECT_EQ(Control<QPushButton>("Button1")->text(), "Select File to Copy");
+}
+
+struct DisplayCase {
+  const char* path;
+  int width_in_chars;
+  const char* shown;
+};
+
+TEST(DisplayFormTest, ShortensLeadingFoldersOnlyWhenTheWholePathDoesNotFit) {
+  QFont font("Liberation Sans");
+  font.setPixelSize(16);
+  const QFontMetrics metrics(font);
+  const int char_width = metrics.horizontalAdvance('x');
+  EXPECT_EQ(TForm1::DisplayForm("/home/me", metrics, 200), "/home/me");
+  const QString long_path = "/home/someone/projects/nightly/backup";
+  const QString shown = TForm1::DisplayForm(long_path, metrics, 20 * char_width);
+  EXPECT_TRUE(shown.startsWith("/.../")) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith("/backup")) << shown.toStdString();
+  EXPECT_LE(metrics.horizontalAdvance(shown), 20 * char_width);
+}
+
+struct LocaleCase {
+  const char* name;
+  const char* date_pattern;
+  bool leading_zero;
+  bool twelve_hour;
+};
+
+TEST(LocaleFormatsTest, ReadsDateAndClockConventionsFromQt) {
+  const LocaleCase cases[] = {{"C", "M/d/yy", false, true},
+                              {"en_US", "M/d/yy", false, true},
+                              {"de_DE", "dd.MM.yy", true, false},
+                              {"en_GB", "dd/MM/yyyy", true, false}};
+  for (const LocaleCase& c : cases) {
+    const LocaleFormats formats = LocaleFormatsFrom(QLocale(c.name));
+    EXPECT_EQ(formats.short_date_pattern, c.date_pattern) << c.name;
+    EXPECT_EQ(formats.hour_leading_zero, c.leading_zero) << c.name;
+    EXPECT_EQ(formats.twelve_hour_clock, c.twelve_hour) << c.name;
+  }
+  EXPECT_EQ(LocaleFormatsFrom(QLocale("de_DE")).long_month_names[2], "M\xC3\xA4rz");
+}
+
+}  // namespace
+}  // namespace tarnwick

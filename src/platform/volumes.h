@@ -7,20 +7,21 @@
 namespace tarnwick {
 
 struct MountedVolume {
-  std::string root_path;        // where it is mounted, e.g. "/", "/media/usb"
-  std::string device;           // e.g. "/dev/sda1", "tmpfs"
-  std::string file_system_type; // e.g. "ext4", "tmpfs"
+  std::string root_path;         // where it is mounted, e.g. "/", "/media/usb"
+  std::string device;            // e.g. "/dev/sda1", "tmpfs"
+  std::string file_system_type;  // e.g. "ext4", "tmpfs"
 };
 
 // True for the root file system and real volumes (separate /home, removable media under
 // /media or /run/media, /mnt); false for pseudo and system file systems.
 bool IsUserVolume(const MountedVolume& volume);
 
-// The user volumes among `volumes`, "/" first, the rest sorted by mount point.
+// The user volumes among `volumes`, "/" first, the rest sorted by mount point. A mount point
+// listed twice shows once, as its later entry (the mount on top).
 std::vector<MountedVolume> UserVolumes(const std::vector<MountedVolume>& volumes);
 
-// The user volume (from `volumes`) whose mount point holds `folder`: the longest matching
-// mount point. Empty when none does.
+// The mount point among `volumes` that holds `folder`: the longest one that is `folder`
+// itself or one of its parents. Empty when none does.
 std::string VolumeRootOf(const std::string& folder, const std::vector<MountedVolume>& volumes);
 
 }  // namespace tarnwick

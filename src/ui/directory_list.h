@@ -7,6 +7,8 @@
 
 namespace tarnwick {
 
+class FolderListModel;
+
 class DirectoryList : public QListView {
   Q_OBJECT
 
@@ -17,14 +19,20 @@ class DirectoryList : public QListView {
   void ShowFolder(const QString& folder);
   QString ShownFolder() const { return shown_folder_; }
 
-  // The full path of the item at `row`.
+  // The full path of the item at `row`; empty outside the list.
   QString FolderAt(int row) const;
 
  signals:
-  // Double-click or Enter on an item; `folder` is that item's full path.
-  void FolderActivated(const QString& folder);
+  // Double-click or Enter on an item; `folder` is that item's full path. The window runs its
+  // own double-click handler first, so it needs to know which it was.
+  void FolderActivated(const QString& folder, bool by_double_click);
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  FolderListModel* model_;
   QString shown_folder_;
 };
 

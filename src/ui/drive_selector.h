@@ -26,6 +26,14 @@ class DriveSelector : public QComboBox {
  signals:
   // The user picked a volume; `folder` is the last folder visited on it, or its mount point.
   void VolumeChosen(const QString& folder);
+
+ private:
+  // `labels` has one entry per volume, empty where the volume has no name of its own.
+  void List(const std::vector<MountedVolume>& volumes, const std::vector<QString>& labels);
+  void Choose(int index);
+
+  std::vector<MountedVolume> volumes_;
+  std::vector<QString> last_folders_;  // per entry, in the order of volumes_
 };
 
 }  // namespace tarnwick

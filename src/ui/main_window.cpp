@@ -192,7 +192,14 @@ void TForm1::BuildControls() {
   connect(button5_, &QPushButton::clicked, this, &TForm1::Button5Click);
   connect(button6_, &QPushButton::clicked, this, &TForm1::Button6Click);
   connect(drive_combo_box1_, &DriveSelector::VolumeChosen, this, &TForm1::DriveComboBox1Change);
-  connect(dir_, &DirectoryList::FolderActivated, this, &TForm1::DirDblClick);
+  connect(dir_, &DirectoryList::FolderActivated, this,
+          [this](const QString& folder, bool by_double_click) {
+            if (by_double_click) {
+              DirDblClick(folder);
+            } else {
+              Handle([this, &folder] { state_.MoveChooserFolder(folder.toStdString()); });
+            }
+          });
 }
 
 void TForm1::Handle(const std::function<void()>& handler) {

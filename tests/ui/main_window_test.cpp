@@ -201,11 +201,23 @@ TEST_F(MainWindowTest, DirectoryListDoubleClickMovesTheTarget) {
   Open();
   EXPECT_EQ(LabelText().toStdString(), out_);
   auto* list = Control<DirectoryList>("Dir");
-  emit list->FolderActivated(QString::fromStdString(out_ + "/Sub"));
+  form_->State().SetTargetText("x");
+  emit list->FolderActivated(QString::fromStdString(out_ + "/Sub"), true);
   EXPECT_EQ(form_->State().TargetText(), out_ + "/Sub");
   EXPECT_EQ(form_->State().ChooserFolder(), out_ + "/Sub");
   EXPECT_EQ(list->ShownFolder().toStdString(), out_ + "/Sub");
   EXPECT_EQ(fs::current_path().string(), out_ + "/Sub");
+
+  // Double-clicking the shown folder's own item keeps the whole path the handler wrote.
+  form_->State().SetTargetText("x");
+  emit list->FolderActivated(QString::fromStdString(out_ + "/Sub"), true);
+  EXPECT_EQ(form_->State().TargetText(), out_ + "/Sub");
+
+  // Enter moves the chooser too.
+  const std::string long_name = out_ + "/Sub/" + std::string(30, 'n');
+  fs::create_directories(long_name);
+  emit list->FolderActivated(QString::fromStdString(long_name), false);
+  EXPECT_EQ(form_->State().TargetText(), long_name);
 }
 
 TEST_F(MainWindowTest, UnreachableDriveIsAnErrorAndChangesNothing) {

@@ -26,7 +26,9 @@ void CopyProgressPainter::BlockCopied(std::uint64_t bytes_so_far) {
   if (dialog_ == nullptr) {
     dialog_ = new QProgressDialog(QObject::tr("Copying..."), QString(), 0, kSteps, window_);
     dialog_->setWindowTitle(window_ != nullptr ? window_->windowTitle() : QString());
-    dialog_->setWindowModality(Qt::WindowModal);
+    // Not modal: a modal dialog would make Qt drop a close request for the window, which must
+    // instead wait for the copy. Clicks and keys are held back while the copy runs anyway.
+    dialog_->setWindowModality(Qt::NonModal);
     dialog_->setMinimumDuration(0);
     dialog_->setAutoClose(false);
     dialog_->setAutoReset(false);

@@ -28,13 +28,15 @@ void FormCreate(MainWindowState& state, CopyCommand& copy, const Platform& platf
     open_dialog.initial_folder = FolderPart(platform.executable.ExecutablePath());
     open_dialog.title = kOpenDialogTitle;
 
-    state.SetTargetText(settings.ReadSettingText(setting::kFiles, setting::kTarget, kDefaultTarget));
+    state.SetTargetText(
+        settings.ReadSettingText(setting::kFiles, setting::kTarget, kDefaultTarget));
     // A saved folder comes back whole; anything else brings back its folder part, and a text
     // without one (the default "Target") leaves the chooser where it is.
     const std::string& target = state.TargetText();
     state.MoveChooserFolder(IsExistingAbsoluteFolder(target) ? target : FolderPart(target));
 
-    state.SetSourceText(settings.ReadSettingText(setting::kFiles, setting::kSource, kDefaultSource));
+    state.SetSourceText(
+        settings.ReadSettingText(setting::kFiles, setting::kSource, kDefaultSource));
     if (state.SourceText() == kDisabledSource) {
       state.SetCopyEnabled(false);
       state.SetAutoExecuteEnabled(false);

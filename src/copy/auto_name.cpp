@@ -110,7 +110,8 @@ std::string TimePart(const LocalDateTime& time, const LocaleFormats& locale) {
 
 std::string ExtensionPart(std::string_view file_name) {
   const std::size_t dot = file_name.find('.');
-  const std::string_view rest = dot == std::string_view::npos ? file_name : file_name.substr(dot + 1);
+  const std::string_view rest =
+      dot == std::string_view::npos ? file_name : file_name.substr(dot + 1);
   return std::string(Utf8Prefix(rest, 5));
 }
 

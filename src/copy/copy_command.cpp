@@ -20,7 +20,8 @@ void CopyCommand::Button1Click() {
       const std::string time = TimePart(platform_.clock.Now(), platform_.locale);
       auto_name = AutoName{date, time};
     }
-    state_.SetTargetText(ComposeDestinationPath(state_.TargetText(), state_.SourceText(), auto_name));
+    state_.SetTargetText(
+        ComposeDestinationPath(state_.TargetText(), state_.SourceText(), auto_name));
     state_.ShrinkTargetFontIfLong();
     state_.RepaintTargetNow();
   }

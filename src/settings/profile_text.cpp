@@ -50,10 +50,8 @@ std::vector<Line> SplitLines(std::string_view contents) {
       lines.push_back({contents.substr(start), {}});
       break;
     }
-    std::size_t ending_size = (contents[end] == '\r' && end + 1 < contents.size() &&
-                               contents[end + 1] == '\n')
-                                  ? 2
-                                  : 1;
+    std::size_t ending_size =
+        (contents[end] == '\r' && end + 1 < contents.size() && contents[end + 1] == '\n') ? 2 : 1;
     lines.push_back({contents.substr(start, end - start), contents.substr(end, ending_size)});
     start = end + ending_size;
   }
@@ -92,9 +90,8 @@ std::string_view Unquoted(std::string_view value) {
 // Quotes a value that reading would otherwise change: one with blanks at either end, or one
 // that itself stands in a matching pair of quotes.
 std::string Encoded(std::string_view value) {
-  const bool needs_quotes =
-      !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()) ||
-                         Unquoted(value).size() != value.size());
+  const bool needs_quotes = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()) ||
+                                               Unquoted(value).size() != value.size());
   if (!needs_quotes) return std::string(value);
   std::string quoted = "\"";
   quoted.append(value);
@@ -194,8 +191,8 @@ std::string WithProfileValue(std::string_view contents, std::string_view section
     if (i == insert_at) append_added();
     result += lines[i].text;
     // The last line may lack an end; it needs one when something follows it.
-    result += (lines[i].ending.empty() && (insert_at > i && !added.empty())) ? ending
-                                                                              : lines[i].ending;
+    result +=
+        (lines[i].ending.empty() && (insert_at > i && !added.empty())) ? ending : lines[i].ending;
   }
   if (insert_at >= lines.size()) append_added();
   return result;
@@ -222,17 +219,16 @@ std::optional<std::int64_t> ParseProfileInteger(std::string_view text) {
     if (base == 16 ? !IsHexDigit(c) : !(c >= '0' && c <= '9')) return std::nullopt;
   }
   std::uint64_t magnitude = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   // A 32-bit integer: decimal within its range, hexadecimal up to eight digits.
-  const std::uint64_t limit = base == 16 ? 0xFFFFFFFFull
-                              : negative ? 0x80000000ull
-                                         : 0x7FFFFFFFull;
+  const std::uint64_t limit = base == 16 ? 0xFFFFFFFFull : negative ? 0x80000000ull : 0x7FFFFFFFull;
   if (magnitude > limit) return std::nullopt;
   // Eight hexadecimal digits fill the 32 bits, sign included: $FFFFFFFF is -1.
-  const std::int64_t value =
-      base == 16 ? static_cast<std::int32_t>(static_cast<std::uint32_t>(magnitude))
-                 : static_cast<std::int64_t>(magnitude);
+  const std::int64_t value = base == 16
+                                 ? static_cast<std::int32_t>(static_cast<std::uint32_t>(magnitude))
+                                 : static_cast<std::int64_t>(magnitude);
   return negative ? -value : value;
 }
 

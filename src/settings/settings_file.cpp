@@ -89,6 +89,8 @@ void SettingsFile::WriteSettingFlag(std::string_view section, std::string_view k
   WriteSettingText(section, key, value ? "1" : "0");
 }
 
-void SettingsFile::ThrowWriteError() const { throw SettingsWriteError("Unable to write to " + path_); }
+void SettingsFile::ThrowWriteError() const {
+  throw SettingsWriteError("Unable to write to " + path_);
+}
 
 }  // namespace tarnwick

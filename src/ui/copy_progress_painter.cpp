@@ -34,7 +34,8 @@ void CopyProgressPainter::BlockCopied(std::uint64_t bytes_so_far) {
     dialog_->setAutoReset(false);
     dialog_->show();
   }
-  const double part = total_ == 0 ? 1.0 : static_cast<double>(bytes_so_far) / static_cast<double>(total_);
+  const double part =
+      total_ == 0 ? 1.0 : static_cast<double>(bytes_so_far) / static_cast<double>(total_);
   dialog_->setValue(static_cast<int>(std::min(1.0, part) * kSteps));
   // Paint and answer the window system, but take no clicks or keys: no handler may start
   // while this one runs.

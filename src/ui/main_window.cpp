@@ -7,13 +7,12 @@
 #include <QStringList>
 #include <filesystem>
 
-#include "platform/path_text.h"
-
 #include "app/error_guard.h"
 #include "app/startup.h"
 #include "app/version.h"
 #include "commands/option_toggles.h"
 #include "commands/selection.h"
+#include "platform/path_text.h"
 
 namespace tarnwick {
 
@@ -267,13 +266,17 @@ QString TForm1::DisplayForm(const QString& path, const QFontMetrics& metrics, in
   return metrics.elidedText(path, Qt::ElideLeft, width);
 }
 
-void TForm1::Button1Click() { Handle([this] { copy_.Button1Click(); }); }
+void TForm1::Button1Click() {
+  Handle([this] { copy_.Button1Click(); });
+}
 
 void TForm1::Button2Click() {
   Handle([this] { ::tarnwick::Button2Click(state_, open_file_dialog_, open_dialog_request_); });
 }
 
-void TForm1::Button3Click() { Handle([this] { ::tarnwick::Button3Click(state_); }); }
+void TForm1::Button3Click() {
+  Handle([this] { ::tarnwick::Button3Click(state_); });
+}
 
 void TForm1::Button4Click() {
   Handle([this] { ::tarnwick::Button4Click(state_, platform_.executable); });
@@ -301,11 +304,17 @@ void TForm1::DirDblClick(const QString& folder) {
   });
 }
 
-void TForm1::Panel2DblClick() { Handle([this] { ::tarnwick::Panel2DblClick(state_); }); }
+void TForm1::Panel2DblClick() {
+  Handle([this] { ::tarnwick::Panel2DblClick(state_); });
+}
 
-void TForm1::Memo1DblClick() { Handle([this] { ::tarnwick::Memo1DblClick(state_); }); }
+void TForm1::Memo1DblClick() {
+  Handle([this] { ::tarnwick::Memo1DblClick(state_); });
+}
 
-void TForm1::Label1DblClick() { Handle([this] { ::tarnwick::Label1DblClick(state_); }); }
+void TForm1::Label1DblClick() {
+  Handle([this] { ::tarnwick::Label1DblClick(state_); });
+}
 
 void TForm1::URLlabelClick() {
   Handle([this] { ::tarnwick::URLlabelClick(url_opener_, url_label_->text().toStdString()); });

@@ -65,15 +65,16 @@ LocaleFormats LocaleFormatsFrom(const QLocale& locale) {
   time.remove(QRegularExpression("'[^']*'"));  // quoted text is no pattern letter
   const qsizetype hour = time.indexOf(QRegularExpression("[hH]"));
   const qsizetype marker = time.indexOf(QRegularExpression("[aA]"));
-  formats.hour_leading_zero =
-      hour >= 0 && hour + 1 < time.size() && time[hour + 1] == time[hour];
+  formats.hour_leading_zero = hour >= 0 && hour + 1 < time.size() && time[hour + 1] == time[hour];
   formats.twelve_hour_clock = marker >= 0;
   formats.marker_before_hour = marker >= 0 && hour >= 0 && marker < hour;
   formats.am_marker = locale.amText().toStdString();
   formats.pm_marker = locale.pmText().toStdString();
   for (int month = 1; month <= 12; ++month) {
-    formats.short_month_names[month - 1] = locale.monthName(month, QLocale::ShortFormat).toStdString();
-    formats.long_month_names[month - 1] = locale.monthName(month, QLocale::LongFormat).toStdString();
+    formats.short_month_names[month - 1] =
+        locale.monthName(month, QLocale::ShortFormat).toStdString();
+    formats.long_month_names[month - 1] =
+        locale.monthName(month, QLocale::LongFormat).toStdString();
   }
   for (int day = 1; day <= 7; ++day) {  // Qt counts from Monday, the names from Sunday
     formats.short_day_names[day % 7] = locale.dayName(day, QLocale::ShortFormat).toStdString();

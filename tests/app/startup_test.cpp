@@ -165,8 +165,8 @@ TEST_F(StartupTest, CloseSavesSourceAndTargetAsTheyStand) {
   state_.SetSourceText(folder_ / "deleted-already.txt");
   state_.SetTargetText(out_ + "/");
   EXPECT_TRUE(CloseRequested(state_, platform_));
-  EXPECT_EQ(SettingsText(), "; job\n[Name]\nAuto=1\n[Files]\nSource=" + folder_ /
-                                "deleted-already.txt" + "\nTarget=" + out_ + "/\n");
+  EXPECT_EQ(SettingsText(), "; job\n[Name]\nAuto=1\n[Files]\nSource=" +
+                                folder_ / "deleted-already.txt" + "\nTarget=" + out_ + "/\n");
   EXPECT_TRUE(boxes_.shown.empty());
 }
 
@@ -197,14 +197,12 @@ TEST_P(StandardErrorTextTest, AddsAPeriodAfterCharactersThatSortAfterIt) {
   EXPECT_EQ(StandardErrorText(GetParam().message), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Messages, StandardErrorTextTest,
-                         ::testing::Values(ErrorTextCase{"Unable to write to /x", "Unable to write to /x."},
-                                           ErrorTextCase{"done.", "done."},
-                                           ErrorTextCase{"really!", "really!"},
-                                           ErrorTextCase{"(a)", "(a)"},
-                                           ErrorTextCase{"ends in /", "ends in /."},
-                                           ErrorTextCase{"caf\xC3\xA9", "caf\xC3\xA9."},
-                                           ErrorTextCase{"", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Messages, StandardErrorTextTest,
+    ::testing::Values(ErrorTextCase{"Unable to write to /x", "Unable to write to /x."},
+                      ErrorTextCase{"done.", "done."}, ErrorTextCase{"really!", "really!"},
+                      ErrorTextCase{"(a)", "(a)"}, ErrorTextCase{"ends in /", "ends in /."},
+                      ErrorTextCase{"caf\xC3\xA9", "caf\xC3\xA9."}, ErrorTextCase{"", ""}));
 
 TEST(RunGuardedTest, ShowsWhatEscapesAndReportsIt) {
   testing::RecordingMessageBoxes boxes;

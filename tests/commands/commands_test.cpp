@@ -26,7 +26,8 @@ class ToggleTest : public ::testing::TestWithParam<ToggleCase> {
  protected:
   ToggleTest() : executable_(folder_ / "tarnwick"), state_("/") {}
   std::string Stored() {
-    return SettingsFile(folder_ / "velmo.ini").ReadSettingText(GetParam().section, GetParam().key, "absent");
+    return SettingsFile(folder_ / "velmo.ini")
+        .ReadSettingText(GetParam().section, GetParam().key, "absent");
   }
   const std::string& Caption() { return (state_.*GetParam().caption)(); }
 
@@ -46,8 +47,8 @@ TEST_P(ToggleTest, FirstPressSwitchesOnAndCreatesTheFile) {
 
 TEST_P(ToggleTest, FlipsWhatTheFileHoldsNotWhatTheButtonShows) {
   // Edited by hand while the program runs: 5 reads as on.
-  WriteFile(folder_ / "velmo.ini", std::string("[") + GetParam().section + "]\n" +
-                                        GetParam().key + "=5\n");
+  WriteFile(folder_ / "velmo.ini",
+            std::string("[") + GetParam().section + "]\n" + GetParam().key + "=5\n");
   state_.SetAutoExecuteCaption("DONE");
   state_.SetAutoDeleteCaption("Auto Delete: Off");
   state_.SetAutoNameCaption("Auto Name: Off");
@@ -55,8 +56,8 @@ TEST_P(ToggleTest, FlipsWhatTheFileHoldsNotWhatTheButtonShows) {
   EXPECT_EQ(Stored(), "0");
   EXPECT_EQ(Caption(), GetParam().off_caption);
 
-  WriteFile(folder_ / "velmo.ini", std::string("[") + GetParam().section + "]\n" +
-                                        GetParam().key + "=yes\n");
+  WriteFile(folder_ / "velmo.ini",
+            std::string("[") + GetParam().section + "]\n" + GetParam().key + "=yes\n");
   GetParam().press(state_, executable_);
   EXPECT_EQ(Stored(), "1");
 }
@@ -161,9 +162,9 @@ TEST(SelectionTest, LinkOpensOnlyWebAddresses) {
     void OpenUrl(const std::string& address) override { opened.push_back(address); }
     std::vector<std::string> opened;
   } opener;
-  for (const char* address : {"https://tw.example", "HTTP://tw.example/x", "file:///etc/passwd",
-                              "/usr/bin/xterm", "javascript:alert(1)", "ftp://tw.example",
-                              "https:tw.example", ""}) {
+  for (const char* address :
+       {"https://tw.example", "HTTP://tw.example/x", "file:///etc/passwd", "/usr/bin/xterm",
+        "javascript:alert(1)", "ftp://tw.example", "https:tw.example", ""}) {
     URLlabelClick(opener, address);
   }
   EXPECT_EQ(opener.opened, (std::vector<std::string>{"https://tw.example", "HTTP://tw.example/x"}));

@@ -80,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"britain", Britain(), {2009, 11, 30, 23, 59, 58}, "30-11-2009", "23-59-58"},
         NameCase{"marker_before_hour", MarkerFirst(), kAfternoon, "2001-6-19",
                  "\xE4\xB8\x8B\xE5\x8D\x88 3-45-12"},
-        NameCase{"empty_markers", EmptyMarkers(), {2001, 6, 19, 3, 45, 12}, "6-19-01",
-                 "3-45-12 am"},
+        NameCase{
+            "empty_markers", EmptyMarkers(), {2001, 6, 19, 3, 45, 12}, "6-19-01", "3-45-12 am"},
         NameCase{"names_and_quotes", Named(), kAfternoon, "Tue 19 Jun 2001 at '", "3-45-12 PM"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -104,17 +104,15 @@ TEST_P(ExtensionPartTest, TakesFiveCharactersAfterTheFirstDot) {
   EXPECT_EQ(ExtensionPart(GetParam().file_name), GetParam().extension);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, ExtensionPartTest,
-                         ::testing::Values(ExtensionCase{"report.txt", "txt"},
-                                           ExtensionCase{"archive.tar.gz", "tar.g"},
-                                           ExtensionCase{"a.b.c", "b.c"},
-                                           ExtensionCase{"README", "READM"},
-                                           ExtensionCase{"abc", "abc"},
-                                           ExtensionCase{"photo.jpeg2000", "jpeg2"},
-                                           ExtensionCase{".profile", "profi"},
-                                           ExtensionCase{"name.", ""},
-                                           ExtensionCase{"x.\xC3\xA9t\xC3\xA9s\xC3\xA9", "\xC3\xA9t\xC3\xA9s\xC3\xA9"},
-                                           ExtensionCase{"x.\xC3\xA9t\xC3\xA9s\xC3\xA9z", "\xC3\xA9t\xC3\xA9s\xC3\xA9"}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, ExtensionPartTest,
+    ::testing::Values(ExtensionCase{"report.txt", "txt"}, ExtensionCase{"archive.tar.gz", "tar.g"},
+                      ExtensionCase{"a.b.c", "b.c"}, ExtensionCase{"README", "READM"},
+                      ExtensionCase{"abc", "abc"}, ExtensionCase{"photo.jpeg2000", "jpeg2"},
+                      ExtensionCase{".profile", "profi"}, ExtensionCase{"name.", ""},
+                      ExtensionCase{"x.\xC3\xA9t\xC3\xA9s\xC3\xA9", "\xC3\xA9t\xC3\xA9s\xC3\xA9"},
+                      ExtensionCase{"x.\xC3\xA9t\xC3\xA9s\xC3\xA9z",
+                                    "\xC3\xA9t\xC3\xA9s\xC3\xA9"}));
 
 struct PathCase {
   const char* target;

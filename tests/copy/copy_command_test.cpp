@@ -105,18 +105,18 @@ TEST_P(CopyDestinationTest, CopiesUnderTheComposedNameAndLeavesTheFolder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, CopyDestinationTest,
-    ::testing::Values(
-        DestinationCase{"own_name", "<out>", "a.txt", false, "Auto Name: On", "a.txt", "<out>/"},
-        DestinationCase{"trailing_separator", "<out>/", "a.txt", false, "Auto Name", "a.txt",
-                        "<out>/"},
-        DestinationCase{"empty_target_is_current_folder", "", "a.txt", false, "Auto Name",
-                        "a.txt", ""},
-        DestinationCase{"auto_name", "<out>", "report.txt", true, "Auto Name: Off",
-                        "6-19-01-3-45-12 PM.txt", "<out>/"},
-        DestinationCase{"auto_name_long_extension", "<out>/", "archive.tar.gz", true, "Auto Name",
-                        "6-19-01-3-45-12 PM.tar.g", "<out>/"},
-        DestinationCase{"auto_name_without_dot", "<out>", "README", true, "Auto Name",
-                        "6-19-01-3-45-12 PM.READM", "<out>/"}),
+    ::testing::Values(DestinationCase{"own_name", "<out>", "a.txt", false, "Auto Name: On", "a.txt",
+                                      "<out>/"},
+                      DestinationCase{"trailing_separator", "<out>/", "a.txt", false, "Auto Name",
+                                      "a.txt", "<out>/"},
+                      DestinationCase{"empty_target_is_current_folder", "", "a.txt", false,
+                                      "Auto Name", "a.txt", ""},
+                      DestinationCase{"auto_name", "<out>", "report.txt", true, "Auto Name: Off",
+                                      "6-19-01-3-45-12 PM.txt", "<out>/"},
+                      DestinationCase{"auto_name_long_extension", "<out>/", "archive.tar.gz", true,
+                                      "Auto Name", "6-19-01-3-45-12 PM.tar.g", "<out>/"},
+                      DestinationCase{"auto_name_without_dot", "<out>", "README", true, "Auto Name",
+                                      "6-19-01-3-45-12 PM.READM", "<out>/"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CopyCommandTest, ShowsTheDestinationWhileCopying) {
@@ -179,8 +179,8 @@ TEST_F(CopyCommandTest, AutoNamedCopiesInOneSecondOverwriteOtherwiseAccumulate) 
   SetAutoName(true);
   testing::ScriptedClock clock(
       {kAfternoon, kAfternoon, kAfternoon, kAfternoon, {2001, 6, 19, 15, 45, 13}});
-  CopyCommand command(state_, Platform{platform_.message_boxes, clock, platform_.locale,
-                                       platform_.executable});
+  CopyCommand command(
+      state_, Platform{platform_.message_boxes, clock, platform_.locale, platform_.executable});
   command.Button1Click();
   WriteFile(source_, "second");
   command.Button1Click();
@@ -224,9 +224,9 @@ TEST_F(CopyCommandTest, CopyOntoTheSourceItselfNeverTouchesIt) {
     std::string target;
     std::string how;
   };
-  for (const Case& c : {Case{folder_ / "src", "same folder"},
-                        Case{folder_ / "src/../src/.", "other spelling"},
-                        Case{out_, "hard link"}}) {
+  for (const Case& c :
+       {Case{folder_ / "src", "same folder"}, Case{folder_ / "src/../src/.", "other spelling"},
+        Case{out_, "hard link"}}) {
     boxes_.shown.clear();
     state_.SetTargetText(c.target);
     state_.SetAutoDeleteCaption("Auto Delete: On");

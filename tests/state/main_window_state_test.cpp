@@ -68,7 +68,8 @@ TEST(MainWindowStateTest, ShrunkFontNeverGrowsAgain) {
 
 TEST(MainWindowStateTest, OnlyTheExactOnCaptionDeletes) {
   MainWindowState state("/");
-  for (const char* caption : {"Auto Delete", "Auto Delete: Off", "auto delete: on", "Auto Delete: On "}) {
+  for (const char* caption :
+       {"Auto Delete", "Auto Delete: Off", "auto delete: on", "Auto Delete: On "}) {
     state.SetAutoDeleteCaption(caption);
     EXPECT_FALSE(state.AutoDeleteIsOn()) << caption;
   }

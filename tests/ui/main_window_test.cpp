@@ -31,8 +31,7 @@ class RecordingOpener : public UrlOpener {
 
 class MainWindowTest : public ::testing::Test {
  protected:
-  MainWindowTest()
-      : executable_(folder_ / "app/tarnwick"), clock_({testing::kAfternoon}) {
+  MainWindowTest() : executable_(folder_ / "app/tarnwick"), clock_({testing::kAfternoon}) {
     fs::create_directories(folder_.Path() / "app");
     fs::create_directories(folder_.Path() / "out/Sub");
     out_ = fs::canonical(folder_.Path() / "out").string();
@@ -46,14 +45,14 @@ class MainWindowTest : public ::testing::Test {
   }
 
   TForm1& Open() {
-    form_ = std::make_unique<TForm1>(WindowServices{.message_boxes = boxes_,
-                                                    .open_file_dialog = &file_dialog_,
-                                                    .url_opener = opener_,
-                                                    .clock = clock_,
-                                                    .locale = LocaleFormats{},
-                                                    .executable = executable_,
-                                                    .drive_selector = new DriveSelector(
-                                                        {{"/", "/dev/vda", "ext4"}}, nullptr)});
+    form_ = std::make_unique<TForm1>(
+        WindowServices{.message_boxes = boxes_,
+                       .open_file_dialog = &file_dialog_,
+                       .url_opener = opener_,
+                       .clock = clock_,
+                       .locale = LocaleFormats{},
+                       .executable = executable_,
+                       .drive_selector = new DriveSelector({{"/", "/dev/vda", "ext4"}}, nullptr)});
     form_->show();
     return *form_;
   }
@@ -254,6 +253,32 @@ TEST_F(MainWindowTest, CloseSavesAndAFailedSaveCanKeepTheWindowOpen) {
   EXPECT_TRUE(form_->isVisible());
   boxes_.answer = true;
   EXPECT_TRUE(form_->close());
+}
+
+TEST_F(MainWindowTest, CloseDuringAHandlerWaitsUntilItHasReturned) {
+  Open();
+  struct ClosingBoxes : testing::RecordingMessageBoxes {
+    void Show(const Message& message) override {
+      RecordingMessageBoxes::Show(message);
+      closed_inside = form->close();  // arrives while the copy command is still running
+      visible_inside = form->isVisible();
+    }
+    TForm1* form = nullptr;
+    bool closed_inside = true;
+    bool visible_inside = false;
+  } boxes;
+  form_.reset();
+  form_ = std::make_unique<TForm1>(WindowServices{
+      .message_boxes = boxes, .url_opener = opener_, .clock = clock_, .executable = executable_});
+  form_->show();
+  boxes.form = form_.get();
+  form_->State().SetSourceText(folder_ / "missing.txt");
+  QTest::mouseClick(Control("Button1"), Qt::LeftButton);
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"File to copy not found"});
+  EXPECT_FALSE(boxes.closed_inside);
+  EXPECT_TRUE(boxes.visible_inside);
+  EXPECT_FALSE(form_->isVisible());  // closed once the handler was done
+  EXPECT_EQ(Stored("Files", "Source"), folder_ / "missing.txt");
 }
 
 TEST_F(MainWindowTest, VanishedTargetStillShowsTheWindowAsBuilt) {

@@ -175,7 +175,9 @@ std::string WithProfileValue(std::string_view contents, std::string_view section
       added.push_back(std::string(key) + "=" + encoded);
     }
   } else {
-    added.push_back("[" + std::string(section) + "]");
+    std::string header(1, '[');
+    header.append(section).push_back(']');
+    added.push_back(std::move(header));
     added.push_back(std::string(key) + "=" + encoded);
   }
 
@@ -199,20 +201,20 @@ std::string WithProfileValue(std::string_view contents, std::string_view section
 }
 
 std::optional<std::int64_t> ParseProfileInteger(std::string_view text) {
-  std::string hex_form;
-  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    hex_form = "$" + std::string(text.substr(2));
-    text = hex_form;
-  }
   bool negative = false;
-  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
   int base = 10;
-  if (!text.empty() && text.front() == '$') {
-    base = 16;
-    text.remove_prefix(1);
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    base = 16;  // as "$", but with no sign allowed
+    text.remove_prefix(2);
+  } else {
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+      negative = text.front() == '-';
+      text.remove_prefix(1);
+    }
+    if (!text.empty() && text.front() == '$') {
+      base = 16;
+      text.remove_prefix(1);
+    }
   }
   if (text.empty()) return std::nullopt;
   for (char c : text) {

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(tarnwick::kDescription);
   QApplication::setOrganizationName(tarnwick::kOrganization);
   QApplication::setApplicationVersion(tarnwick::kVersion);
-  QApplication::setApplicationDisplayName(tarnwick::kApplicationTitle);
+  // No display name: Qt would append it to every window's title, message boxes included.
   QApplication::setWindowIcon(QIcon(":/tarnwick.svg"));
 
   tarnwick::QtMessageBoxes message_boxes;

@@ -87,7 +87,8 @@ void TForm1::BuildControls() {
   setWindowIcon(QIcon(":/tarnwick.svg"));
   setFont(SansFont("MS Sans Serif", 11));
   move(kWindowLeft, kWindowTop);
-  resize(ClientSize(state_.WindowWidth(), state_.WindowHeight()));
+  applied_client_size_ = ClientSize(state_.WindowWidth(), state_.WindowHeight());
+  resize(applied_client_size_);
 
   auto make_button = [this](const char* name, const char* text, QRect place, const char* hint) {
     auto* button = new QPushButton(text, this);
@@ -223,8 +224,12 @@ void TForm1::Render() {
   button6_->setText(ButtonText(state_.AutoNameCaption()));
   RenderTarget();
 
+  // Only a change of the state resizes: a size the user dragged to otherwise stays.
   const QSize client = ClientSize(state_.WindowWidth(), state_.WindowHeight());
-  if (client != size()) resize(client);
+  if (client != applied_client_size_) {
+    resize(client);
+    applied_client_size_ = client;
+  }
 
   const QString chooser = QString::fromStdString(state_.ChooserFolder());
   if (dir_->ShownFolder() != chooser) dir_->ShowFolder(chooser);

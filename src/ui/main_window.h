@@ -87,6 +87,7 @@ class TForm1 : public QWidget, private StateView {
   OpenFileRequest open_dialog_request_;
   bool handling_ = false;
   bool close_pending_ = false;
+  QSize applied_client_size_;
 
   QPushButton* button1_ = nullptr;
   QPushButton* button2_ = nullptr;

@@ -143,6 +143,7 @@ TEST_F(MainWindowTest, FirstStartShowsTheDefaults) {
 
 TEST_F(MainWindowTest, TogglesWriteAtOnceAndShowWhatWasWritten) {
   Open();
+  form_->resize(400, 120);  // dragged by the user: no handler snaps it back
   QTest::mouseClick(Control("Button6"), Qt::LeftButton);
   EXPECT_EQ(Control<QPushButton>("Button6")->text(), "Auto Name: On");
   EXPECT_EQ(Stored("Name", "Auto"), "1");
@@ -152,6 +153,7 @@ TEST_F(MainWindowTest, TogglesWriteAtOnceAndShowWhatWasWritten) {
   QTest::mouseClick(Control("Button4"), Qt::LeftButton);
   EXPECT_EQ(Control<QPushButton>("Button4")->text(), "Auto Execute: On");
   EXPECT_EQ(Stored("Execution", "Immediate"), "1");
+  EXPECT_EQ(form_->size(), QSize(400, 120));
 }
 
 TEST_F(MainWindowTest, ChosenFileIsCopiedToTheChosenFolder) {

@@ -5,17 +5,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <map>
-#include <memory>
-#include <ostream>
 #include <string>
-#include <vector>
 
 #include "bench_support.h"
 #include "copy/byte_copy.h"
+#include "ratio_reporter.h"
 
 namespace tarnwick::bench {
 namespace {
@@ -66,6 +61,7 @@ bool PlainLoopCopy(const std::string& source, const std::string& destination) {
 template <typename CopyFunction>
 void CopyToNewNames(benchmark::State& state, const char* stem, CopyFunction copy) {
   const std::string& source = SourceFile();
+  NoteRepetitionStart(state);
   int next_name = 0;
   for (auto _ : state) {
     const std::string destination = *scratch / (stem + std::to_string(next_name++) + ".bin");
@@ -98,73 +94,19 @@ void Configure(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(BM_PlainLoop)->Apply(Configure);
 BENCHMARK(BM_CopySourceToTarget)->Apply(Configure);
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-// Passes everything to the reporter --benchmark_format asked for, and at the end prints the
-// command's time over the plain loop's.
-class RatioReporter final : public benchmark::BenchmarkReporter {
- public:
-  explicit RatioReporter(BenchmarkReporter* display) : display_(display) {}
-
-  bool ReportContext(const Context& context) override { return display_->ReportContext(context); }
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    display_->ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
-      }
-    }
-  }
-
-  void Finalize() override {
-    display_->Finalize();
-    const auto plain = times_.find(kPlainLoopName);
-    const auto command = times_.find(kCommandName);
-    if (plain == times_.end() || command == times_.end()) return;
-    const double plain_median = Median(plain->second);
-    const double command_median = Median(command->second);
-    const double plain_best = *std::min_element(plain->second.begin(), plain->second.end());
-    const double command_best = *std::min_element(command->second.begin(), command->second.end());
-    char line[200];
-    std::ostream& out = GetErrorStream();
-    out << "\nCopySourceToTarget over the plain loop (real time per copy of "
-        << kSourceBytes / kMebibyte << " MiB):\n";
-    std::snprintf(line, sizeof line, "  median %.1f ms over %.1f ms: ratio %.3f (%+.1f%%)\n",
-                  command_median, plain_median, command_median / plain_median,
-                  (command_median / plain_median - 1) * 100);
-    out << line;
-    std::snprintf(line, sizeof line, "  best   %.1f ms over %.1f ms: ratio %.3f (%+.1f%%)\n",
-                  command_best, plain_best, command_best / plain_best,
-                  (command_best / plain_best - 1) * 100);
-    out << line;
-  }
-
- private:
-  std::unique_ptr<BenchmarkReporter> display_;
-  std::map<std::string, std::vector<double>> times_;
-};
-
 }  // namespace
 }  // namespace tarnwick::bench
 
 int main(int argc, char** argv) {
-  // Interleaved repetitions unless the command line says otherwise; later flags win.
-  std::vector<char*> args(argv, argv + argc);
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave);
-  int arg_count = static_cast<int>(args.size());
-  args.push_back(nullptr);
-  benchmark::Initialize(&arg_count, args.data());
-  if (benchmark::ReportUnrecognizedArguments(arg_count, args.data())) return 1;
+  if (!tarnwick::bench::InitializeInterleaved(argc, argv)) return 1;
 
   tarnwick::bench::ScratchFolder scratch;
   tarnwick::bench::scratch = &scratch;
-  tarnwick::bench::RatioReporter reporter(benchmark::CreateDefaultDisplayReporter());
+  tarnwick::bench::RatioReporter reporter(
+      benchmark::CreateDefaultDisplayReporter(),
+      "CopySourceToTarget over the plain loop (real time per copy of " +
+          std::to_string(tarnwick::bench::kSourceBytes / tarnwick::bench::kMebibyte) + " MiB)",
+      tarnwick::bench::kPlainLoopName, tarnwick::bench::kCommandName);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

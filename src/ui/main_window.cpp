@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QFontMetrics>
-#include <QIcon>
 #include <QMouseEvent>
 #include <QStringList>
 #include <filesystem>
@@ -73,7 +72,7 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
                 .copy_progress = &copy_progress_},
       copy_(state_, platform_) {
   setObjectName("Form1");
-  drive_combo_box1_ = services.drive_selector;
+  injected_drive_selector_.reset(services.drive_selector);
   BuildControls();
   state_.SetView(this);
   open_dialog_request_.filter_name = kOpenDialogFilterName;
@@ -84,7 +83,6 @@ TForm1::~TForm1() { state_.SetView(nullptr); }
 
 void TForm1::BuildControls() {
   setWindowTitle(kApplicationTitle);
-  setWindowIcon(QIcon(":/tarnwick.svg"));
   setFont(SansFont("MS Sans Serif", 11));
   move(kWindowLeft, kWindowTop);
   applied_client_size_ = ClientSize(state_.WindowWidth(), state_.WindowHeight());
@@ -129,18 +127,6 @@ void TForm1::BuildControls() {
   panel1_caption->setAlignment(Qt::AlignCenter);
   panel1_caption->setGeometry(1, 1, 133, 193);
 
-  if (drive_combo_box1_ == nullptr) {
-    drive_combo_box1_ = new DriveSelector(panel1_);
-  } else {
-    drive_combo_box1_->setParent(panel1_);
-  }
-  drive_combo_box1_->setObjectName("DriveComboBox1");
-  drive_combo_box1_->setGeometry(1, 1, 133, 19);
-
-  dir_ = new DirectoryList(panel1_);
-  dir_->setObjectName("Dir");
-  dir_->setGeometry(1, 24, 133, 153);
-
   url_label_ = new QLabel(kProjectPage, panel1_);
   url_label_->setObjectName("URLlabel");
   url_label_->setTextFormat(Qt::PlainText);
@@ -163,6 +149,37 @@ void TForm1::BuildControls() {
   panel2_->setGeometry(136, 80, 130, 195);
   panel2_->installEventFilter(this);
 
+  setTabOrder(button1_, button2_);
+  setTabOrder(button2_, button3_);
+  setTabOrder(button3_, button4_);
+  setTabOrder(button4_, button5_);
+  setTabOrder(button5_, button6_);
+
+  connect(button1_, &QPushButton::clicked, this, &TForm1::Button1Click);
+  connect(button2_, &QPushButton::clicked, this, &TForm1::Button2Click);
+  connect(button3_, &QPushButton::clicked, this, &TForm1::Button3Click);
+  connect(button4_, &QPushButton::clicked, this, &TForm1::Button4Click);
+  connect(button5_, &QPushButton::clicked, this, &TForm1::Button5Click);
+  connect(button6_, &QPushButton::clicked, this, &TForm1::Button6Click);
+}
+
+// The chooser and the about text sit below the collapsed window; they are made when the window
+// first grows, which keeps start-up as quick and small as a bare window's.
+void TForm1::BuildLowerControls() {
+  if (dir_ != nullptr) return;
+  if (injected_drive_selector_ != nullptr) {
+    drive_combo_box1_ = injected_drive_selector_.release();
+    drive_combo_box1_->setParent(panel1_);
+  } else {
+    drive_combo_box1_ = new DriveSelector(panel1_);
+  }
+  drive_combo_box1_->setObjectName("DriveComboBox1");
+  drive_combo_box1_->setGeometry(1, 1, 133, 19);
+
+  dir_ = new DirectoryList(panel1_);
+  dir_->setObjectName("Dir");
+  dir_->setGeometry(1, 24, 133, 153);
+
   memo1_ = new QPlainTextEdit(panel2_);
   memo1_->setObjectName("Memo1");
   memo1_->setGeometry(1, 1, 128, 193);
@@ -176,21 +193,11 @@ void TForm1::BuildControls() {
   memo1_->setPalette(memo_palette);
   memo1_->viewport()->installEventFilter(this);
 
-  setTabOrder(button1_, button2_);
-  setTabOrder(button2_, button3_);
-  setTabOrder(button3_, button4_);
-  setTabOrder(button4_, button5_);
   setTabOrder(button5_, dir_);
   setTabOrder(dir_, drive_combo_box1_);
   setTabOrder(drive_combo_box1_, button6_);
   setTabOrder(button6_, memo1_);
 
-  connect(button1_, &QPushButton::clicked, this, &TForm1::Button1Click);
-  connect(button2_, &QPushButton::clicked, this, &TForm1::Button2Click);
-  connect(button3_, &QPushButton::clicked, this, &TForm1::Button3Click);
-  connect(button4_, &QPushButton::clicked, this, &TForm1::Button4Click);
-  connect(button5_, &QPushButton::clicked, this, &TForm1::Button5Click);
-  connect(button6_, &QPushButton::clicked, this, &TForm1::Button6Click);
   connect(drive_combo_box1_, &DriveSelector::VolumeChosen, this, &TForm1::DriveComboBox1Change);
   connect(dir_, &DirectoryList::FolderActivated, this,
           [this](const QString& folder, bool by_double_click) {
@@ -200,6 +207,11 @@ void TForm1::BuildControls() {
               Handle([this, &folder] { state_.MoveChooserFolder(folder.toStdString()); });
             }
           });
+
+  for (QWidget* control : {static_cast<QWidget*>(drive_combo_box1_), static_cast<QWidget*>(dir_),
+                           static_cast<QWidget*>(memo1_)}) {
+    control->show();
+  }
 }
 
 void TForm1::Handle(const std::function<void()>& handler) {
@@ -231,6 +243,12 @@ void TForm1::Render() {
     applied_client_size_ = client;
   }
 
+  if (state_.WindowHeight() > kCollapsedWindowHeight) BuildLowerControls();
+  RenderChooser();
+}
+
+void TForm1::RenderChooser() {
+  if (dir_ == nullptr) return;
   const QString chooser = QString::fromStdString(state_.ChooserFolder());
   if (dir_->ShownFolder() != chooser) dir_->ShowFolder(chooser);
   drive_combo_box1_->NoteFolder(chooser);
@@ -335,7 +353,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
       Panel2DblClick();
       return true;
     }
-    if (watched == memo1_->viewport()) {
+    if (memo1_ != nullptr && watched == memo1_->viewport()) {
       Memo1DblClick();
       return true;
     }
@@ -346,6 +364,15 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // Dragged taller by hand: the chooser comes into view.
+  if (dir_ == nullptr && height() > ClientSize(kWindowWidth, kCollapsedWindowHeight).height()) {
+    BuildLowerControls();
+    RenderChooser();
+  }
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -68,13 +68,16 @@ class TForm1 : public QWidget, private StateView {
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void BuildControls();
+  void BuildLowerControls();
   // Runs one handler to completion through the error guard, then shows the new state.
   void Handle(const std::function<void()>& handler);
   void Render();
   void RenderTarget();
+  void RenderChooser();
   void RepaintTargetNow() override;
 
   MainWindowState state_;
@@ -102,6 +105,7 @@ class TForm1 : public QWidget, private StateView {
   DirectoryList* dir_ = nullptr;
   QLabel* url_label_ = nullptr;
   QPlainTextEdit* memo1_ = nullptr;
+  std::unique_ptr<DriveSelector> injected_drive_selector_;  // until the chooser is built
 };
 
 }  // namespace tarnwick

@@ -86,6 +86,8 @@ struct Placement {
 
 TEST_F(MainWindowTest, ControlsStandWhereTheLayoutPutsThem) {
   Open();
+  EXPECT_EQ(form_->size(), QSize(267, 77));  // collapsed: 275 by 104 with the frame
+  QTest::mouseClick(Control("Button3"), Qt::LeftButton);
   const Placement placements[] = {
       {"Button1", {32, 8, 233, 25}, "Click to copy and delete"},
       {"Button2", {1, 8, 28, 25}, "Click to Select File to Copy"},
@@ -109,7 +111,6 @@ TEST_F(MainWindowTest, ControlsStandWhereTheLayoutPutsThem) {
   EXPECT_EQ(Control("URLlabel")->pos(), QPoint(3, 179));
   EXPECT_EQ(Control("URLlabel")->toolTip(), "Click to check for update");
   EXPECT_EQ(form_->windowTitle(), "Hollenby Tarnwick");
-  EXPECT_EQ(form_->size(), QSize(267, 77));  // collapsed: 275 by 104 with the frame
 
   // Tab order: Button1, Button2, Button3, Button4, Button5, the chooser, Button6, the about text.
   std::vector<std::string> order;
@@ -188,6 +189,21 @@ TEST_F(MainWindowTest, ToExpandsAndDoubleClicksCollapse) {
   QTest::mouseClick(Control("Button3"), Qt::LeftButton);
   QTest::mouseDClick(Control("Panel2"), Qt::LeftButton, {}, QPoint(129, 100));
   EXPECT_EQ(form_->size(), QSize(267, 77));
+
+  // Folded away, nothing is rebuilt: the chooser keeps its place when it comes back.
+  QWidget* list = Control("Dir");
+  QTest::mouseClick(Control("Button3"), Qt::LeftButton);
+  EXPECT_EQ(Control("Dir"), list);
+}
+
+TEST_F(MainWindowTest, DraggingTheWindowTallerRevealsTheChooser) {
+  Open();
+  form_->resize(267, 273);
+  QApplication::processEvents();
+  ASSERT_NE(form_->findChild<DirectoryList*>("Dir"), nullptr);
+  EXPECT_EQ(Control<DirectoryList>("Dir")->ShownFolder().toStdString(),
+            form_->State().ChooserFolder());
+  EXPECT_TRUE(Control("Dir")->isVisible());
 }
 
 TEST_F(MainWindowTest, LabelDoubleClickShrinksTheFontForGood) {
@@ -201,7 +217,10 @@ TEST_F(MainWindowTest, DirectoryListDoubleClickMovesTheTarget) {
   Settings("[Files]\nTarget=" + out_ + "/\n");
   Open();
   EXPECT_EQ(LabelText().toStdString(), out_);
+  QTest::mouseClick(Control("Button3"), Qt::LeftButton);
   auto* list = Control<DirectoryList>("Dir");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->ShownFolder().toStdString(), out_);
   form_->State().SetTargetText("x");
   emit list->FolderActivated(QString::fromStdString(out_ + "/Sub"), true);
   EXPECT_EQ(form_->State().TargetText(), out_ + "/Sub");
@@ -224,7 +243,9 @@ TEST_F(MainWindowTest, DirectoryListDoubleClickMovesTheTarget) {
 TEST_F(MainWindowTest, UnreachableDriveIsAnErrorAndChangesNothing) {
   Settings("[Files]\nTarget=" + out_ + "/\n");
   Open();
+  QTest::mouseClick(Control("Button3"), Qt::LeftButton);
   auto* drives = Control<DriveSelector>("DriveComboBox1");
+  ASSERT_NE(drives, nullptr);
   emit drives->VolumeChosen(QString::fromStdString(folder_ / "unplugged"));
   ASSERT_EQ(boxes_.shown.size(), 1u);
   EXPECT_EQ(boxes_.shown[0].caption, "Hollenby Tarnwick");

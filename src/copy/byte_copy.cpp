@@ -47,6 +47,21 @@ class ProgressScope {
   CopyProgress* progress_;
 };
 
+// A copy that will be flushed is sent to the disk as it goes, one chunk behind, so the final
+// flush is short and progress follows the disk rather than the page cache.
+constexpr std::uint64_t kWriteBehind = 4u << 20;
+
+void WriteBehind(int fd, std::uint64_t copied) {
+  const auto chunk = static_cast<off_t>(kWriteBehind);
+  const auto end = static_cast<off_t>(copied);
+  ::sync_file_range(fd, end - chunk, chunk, SYNC_FILE_RANGE_WRITE);
+  if (end >= 2 * chunk) {
+    ::sync_file_range(
+        fd, end - 2 * chunk, chunk,
+        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+  }
+}
+
 bool SameFile(const std::string& source, const std::string& destination) {
   std::error_code error;
   return std::filesystem::equivalent(source, destination, error) && !error;
@@ -72,6 +87,8 @@ CopyResult CopyFileBytes(const std::string& source, const std::string& destinati
 
   const BlockWriter write_block = options.write_block != nullptr ? options.write_block : &::write;
   ProgressScope progress(options.progress, static_cast<std::uint64_t>(source_info.st_size));
+  // A replaced file is gone once the rename is done, so its successor must be on disk first.
+  const bool flush = options.for_move || output.ReplacesExistingFile();
   char buffer[kCopyBlockSize];
   std::uint64_t copied = 0;
   for (;;) {
@@ -85,6 +102,7 @@ CopyResult CopyFileBytes(const std::string& source, const std::string& destinati
     } while (written < 0 && errno == EINTR);
     if (written != got) return CopyResult::kFailed;  // a short write loses bytes
     copied += static_cast<std::uint64_t>(got);
+    if (flush && copied % kWriteBehind == 0) WriteBehind(output.Descriptor(), copied);
     progress.Report(copied);
   }
 
@@ -98,8 +116,6 @@ CopyResult CopyFileBytes(const std::string& source, const std::string& destinati
       return CopyResult::kFailed;
     }
   }
-  // A replaced file is gone once the rename is done, so its successor must be on disk first.
-  const bool flush = options.for_move || output.ReplacesExistingFile();
   return output.Commit(flush) ? CopyResult::kCompleted : CopyResult::kFailed;
 }
 

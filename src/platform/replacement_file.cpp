@@ -92,12 +92,16 @@ bool ReplacementFile::Open() {
   struct stat existing {};
   if (::stat(destination_.c_str(), &existing) == 0) {
     if (S_ISDIR(existing.st_mode)) return Fail(EISDIR);
+    // A pipe or a device is not a file to replace with a copy.
+    if (!S_ISREG(existing.st_mode)) return Fail(EINVAL);
     // The rename would get past a file's own write protection; honour it instead.
     if (::access(destination_.c_str(), W_OK) != 0) return Fail(errno);
     replaces_existing_ = true;
     mode = existing.st_mode & 07777;
   } else if (errno != ENOENT) {
     return Fail(errno);
+  } else if (struct stat link{}; ::lstat(destination_.c_str(), &link) == 0) {
+    return Fail(ENOENT);  // a link to nowhere: replacing it would lose the link
   }
 
   std::string temp = FolderOrCurrent(destination_) + kTempName;
@@ -106,6 +110,11 @@ bool ReplacementFile::Open() {
   fd_ = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd_ < 0) return Fail(errno);
   temp_path_ = name.data();
+  if (replaces_existing_ && ::fchown(fd_, existing.st_uid, existing.st_gid) != 0) {
+    // Only root may give a file away; keeping the group is still worth a try. Either way the
+    // file stays writable by whoever could write the old one.
+    [[maybe_unused]] const int ignored = ::fchown(fd_, static_cast<uid_t>(-1), existing.st_gid);
+  }
   if (::fchmod(fd_, mode) != 0) return Fail(errno);
   return true;
 }

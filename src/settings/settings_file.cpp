@@ -59,7 +59,9 @@ std::string SettingsFile::ReadSettingText(std::string_view section, std::string_
 void SettingsFile::WriteSettingText(std::string_view section, std::string_view key,
                                     std::string_view value) {
   // A line break would end the line early and let the rest pose as another setting.
-  if (value.find_first_of("\r\n") != std::string_view::npos) ThrowWriteError();
+  if (value.find_first_of("\r\n") != std::string_view::npos) {
+    throw SettingsWriteError("Unable to write to " + path_ + ": a line break cannot be stored");
+  }
 
   std::string contents;
   struct stat info {};

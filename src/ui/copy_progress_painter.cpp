@@ -14,13 +14,14 @@ CopyProgressPainter::~CopyProgressPainter() { delete dialog_; }
 
 void CopyProgressPainter::CopyStarted(std::uint64_t total_bytes) {
   total_ = total_bytes;
+  calls_ = 0;
   started_.start();
   since_events_.start();
 }
 
 void CopyProgressPainter::BlockCopied(std::uint64_t bytes_so_far) {
-  // Checked per block, so the clock is read only every 64 blocks.
-  if ((bytes_so_far & ((64u << 11) - 1)) != 0 && bytes_so_far != total_) return;
+  // Called per block, so the clock is read only every 64 calls.
+  if (++calls_ % 64 != 0 && bytes_so_far != total_) return;
   if (since_events_.elapsed() < kEventsEveryMs || started_.elapsed() < kShowAfterMs) return;
   since_events_.restart();
   if (dialog_ == nullptr) {

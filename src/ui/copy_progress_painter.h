@@ -26,6 +26,7 @@ class CopyProgressPainter final : public CopyProgress {
   QElapsedTimer since_events_;
   QPointer<QProgressDialog> dialog_;
   std::uint64_t total_ = 0;
+  std::uint64_t calls_ = 0;
 };
 
 }  // namespace tarnwick

@@ -51,6 +51,15 @@ QString ButtonText(const std::string& text) {
   return QString::fromStdString(text).replace("&", "&&");
 }
 
+// The process's current folder; one that no longer exists gives way to the root.
+std::string StartFolder() {
+  std::error_code error;
+  auto folder = std::filesystem::current_path(error);
+  if (!error) return folder.string();
+  std::filesystem::current_path("/", error);
+  return "/";
+}
+
 QSize ClientSize(int outer_width, int outer_height) {
   return {outer_width - kFrameWidth, outer_height - kFrameHeight};
 }
@@ -59,7 +68,7 @@ QSize ClientSize(int outer_width, int outer_height) {
 
 TForm1::TForm1(WindowServices services, QWidget* parent)
     : QWidget(parent),
-      state_(std::filesystem::current_path().string()),
+      state_(StartFolder()),
       qt_open_file_dialog_(this),
       open_file_dialog_(services.open_file_dialog != nullptr ? *services.open_file_dialog
                                                              : qt_open_file_dialog_),
@@ -218,6 +227,11 @@ void TForm1::Handle(const std::function<void()>& handler) {
   // A handler runs to completion before the next one starts.
   if (handling_) return;
   handling_ = true;
+  // The state holds the size the window has now, which the user may have dragged it to, so a
+  // handler's new size takes effect even when it equals the last one set.
+  state_.SetWindowWidth(width() + kFrameWidth);
+  state_.SetWindowHeight(height() + kFrameHeight);
+  applied_client_size_ = size();
   RunGuarded(platform_.message_boxes, kApplicationTitle, handler);
   handling_ = false;
   Render();

@@ -1,7 +1,10 @@
 #include "copy/copy_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <functional>
 
 #include "settings/settings_file.h"
 #include "support/test_support.h"
@@ -141,12 +144,22 @@ TEST_F(CopyCommandTest, EmptySourceGivesEmptyCopy) {
   EXPECT_EQ(state_.AutoExecuteCaption(), "DONE");
 }
 
-TEST_F(CopyCommandTest, LargeSourceIsCopiedWhole) {
+TEST_F(CopyCommandTest, LargeSourceIsCopiedAndMovedWhole) {
+  // Not a whole number of blocks, and long enough to be sent to the disk in chunks on a move.
   std::string contents;
-  for (int i = 0; i < 5000; ++i) contents += std::to_string(i * 7919) + ",";  // not block-sized
+  for (int i = 0; contents.size() < (9u << 20) + 123; ++i)
+    contents += std::to_string(i * 7919) + ",";
   WriteFile(source_, contents);
   command_.Button1Click();
   EXPECT_EQ(ReadFile(out_ + "/report.txt"), contents);
+
+  std::reverse(contents.begin(), contents.end());
+  WriteFile(source_, contents);
+  state_.SetAutoDeleteCaption("Auto Delete: On");
+  command_.Button1Click();
+  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_EQ(ReadFile(out_ + "/report.txt"), contents);
+  EXPECT_FALSE(fs::exists(source_));
 }
 
 TEST_F(CopyCommandTest, AutoDeleteOnlyOnTheExactCaption) {
@@ -173,6 +186,50 @@ TEST_F(CopyCommandTest, SecondCopyReplacesTheFirstKeepingItsPermissions) {
   EXPECT_EQ(ReadFile(out_ + "/report.txt"), "changed");
   EXPECT_EQ(fs::status(out_ + "/report.txt").permissions(), fs::perms(0640));
   EXPECT_EQ(FilesIn(out_), std::vector<std::string>{"report.txt"});
+}
+
+TEST_F(CopyCommandTest, ReplacedCopyKeepsItsOwner) {
+  WriteFile(out_ + "/report.txt", "earlier");
+  if (::chown((out_ + "/report.txt").c_str(), 1234, 5678) != 0) GTEST_SKIP() << "needs root";
+  command_.Button1Click();
+  struct stat info {};
+  ASSERT_EQ(::stat((out_ + "/report.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 1234u);
+  EXPECT_EQ(info.st_gid, 5678u);
+  EXPECT_EQ(ReadFile(out_ + "/report.txt"), "twelve bytes");
+}
+
+TEST_F(CopyCommandTest, DestinationThatIsNoPlainFileIsLeftAlone) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+  };
+  const Case cases[] = {
+      {"pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
+      {"link to nowhere",
+       [](const std::string& path) { fs::create_symlink("/nonexistent/target", path); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes_.shown.clear();
+    fs::remove(out_ + "/report.txt");
+    c.make(out_ + "/report.txt");
+    const auto type = fs::symlink_status(out_ + "/report.txt").type();
+    state_.SetAutoDeleteCaption("Auto Delete: On");
+    command_.Button1Click();
+    ExpectWarning(source_ + " could not be copied.");
+    EXPECT_EQ(fs::symlink_status(out_ + "/report.txt").type(), type);
+    EXPECT_EQ(FilesIn(out_), std::vector<std::string>{"report.txt"});
+    EXPECT_TRUE(fs::exists(source_));
+  }
+}
+
+TEST_F(CopyCommandTest, LinkedDestinationIsWrittenThrough) {
+  WriteFile(folder_ / "real.txt", "old");
+  fs::create_symlink(folder_ / "real.txt", out_ + "/report.txt");
+  command_.Button1Click();
+  EXPECT_TRUE(fs::is_symlink(out_ + "/report.txt"));
+  EXPECT_EQ(ReadFile(folder_ / "real.txt"), "twelve bytes");
 }
 
 TEST_F(CopyCommandTest, AutoNamedCopiesInOneSecondOverwriteOtherwiseAccumulate) {

@@ -196,6 +196,35 @@ TEST_F(MainWindowTest, ToExpandsAndDoubleClicksCollapse) {
   EXPECT_EQ(Control("Dir"), list);
 }
 
+TEST_F(MainWindowTest, HeightCommandsWorkAfterTheUserResized) {
+  struct Case {
+    const char* before;  // a control pressed first, or nothing
+    QSize dragged_to;
+    const char* pressed;
+    QSize expected;
+  };
+  const Case cases[] = {
+      {nullptr, {267, 273}, "Memo1", {267, 77}},
+      {"Button3", {267, 77}, "Button3", {267, 273}},
+      {"Button3", {300, 150}, "Panel2", {300, 77}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pressed);
+    Open();
+    if (c.before != nullptr) QTest::mouseClick(Control(c.before), Qt::LeftButton);
+    form_->resize(c.dragged_to);
+    QApplication::processEvents();
+    if (std::string(c.pressed) == "Memo1") {
+      QTest::mouseDClick(Control<QPlainTextEdit>("Memo1")->viewport(), Qt::LeftButton);
+    } else if (std::string(c.pressed) == "Panel2") {
+      QTest::mouseDClick(Control("Panel2"), Qt::LeftButton, {}, QPoint(129, 60));
+    } else {
+      QTest::mouseClick(Control(c.pressed), Qt::LeftButton);
+    }
+    EXPECT_EQ(form_->size(), c.expected);
+  }
+}
+
 TEST_F(MainWindowTest, DraggingTheWindowTallerRevealsTheChooser) {
   Open();
   form_->resize(267, 273);
@@ -291,8 +320,11 @@ TEST_F(MainWindowTest, CloseDuringAHandlerWaitsUntilItHasReturned) {
     bool visible_inside = false;
   } boxes;
   form_.reset();
-  form_ = std::make_unique<TForm1>(WindowServices{
-      .message_boxes = boxes, .url_opener = opener_, .clock = clock_, .executable = executable_});
+  form_ = std::make_unique<TForm1>(WindowServices{.message_boxes = boxes,
+                                                  .url_opener = opener_,
+                                                  .clock = clock_,
+                                                  .locale = LocaleFormats{},
+                                                  .executable = executable_});
   form_->show();
   boxes.form = form_.get();
   form_->State().SetSourceText(folder_ / "missing.txt");

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QIcon>
 #include <QLabel>
 #include <QWidget>
 #include <algorithm>
@@ -25,10 +24,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/version.h"
 #include "platform/clock.h"
 #include "platform/executable_location.h"
 #include "quit_when_shown.h"
+#include "ui/application.h"
 #include "ui/main_window.h"
 #include "ui/qt_platform.h"
 
@@ -110,11 +109,7 @@ int Run(int argc, char** argv, bool bare, bool label, int mappings) {
   } else if (bare) {
     window = std::make_unique<QWidget>();
   } else {
-    QApplication::setApplicationName(kDescription);
-    QApplication::setOrganizationName(kOrganization);
-    QApplication::setApplicationVersion(kVersion);
-    QApplication::setApplicationDisplayName(kApplicationTitle);
-    QApplication::setWindowIcon(QIcon(":/tarnwick.svg"));
+    SetApplicationMetadata();
     Stage("names and icon");
     LocaleFormats locale = LocaleFormatsFrom(QLocale::system());
     Stage("locale");

@@ -1,14 +1,9 @@
 // Starts the one window and runs until it has closed.
 #include <QApplication>
-#include <QIcon>
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/version.h"
-#include "platform/clock.h"
-#include "platform/executable_location.h"
-#include "ui/main_window.h"
-#include "ui/qt_platform.h"
+#include "ui/application.h"
 
 namespace {
 
@@ -32,21 +27,5 @@ int main(int argc, char** argv) {
     return 1;
   }
   QApplication app(argc, argv);
-  QApplication::setApplicationName(tarnwick::kDescription);
-  QApplication::setOrganizationName(tarnwick::kOrganization);
-  QApplication::setApplicationVersion(tarnwick::kVersion);
-  // No display name: Qt would append it to every window's title, message boxes included.
-  QApplication::setWindowIcon(QIcon(":/tarnwick.svg"));
-
-  tarnwick::QtMessageBoxes message_boxes;
-  tarnwick::QtUrlOpener url_opener;
-  tarnwick::SystemClock clock;
-  tarnwick::ProcessExecutableLocation executable;
-  tarnwick::TForm1 form1({.message_boxes = message_boxes,
-                          .url_opener = url_opener,
-                          .clock = clock,
-                          .locale = tarnwick::LocaleFormatsFrom(QLocale::system()),
-                          .executable = executable});
-  form1.show();
-  return QApplication::exec();
+  return tarnwick::RunTarnwick();
 }

@@ -148,7 +148,7 @@ TEST_F(CopyCommandTest, LargeSourceIsCopiedAndMovedWhole) {
   // Not a whole number of blocks, and long enough to be sent to the disk in chunks on a move.
   std::string contents;
   for (int i = 0; contents.size() < (9u << 20) + 123; ++i)
-    contents += std::to_string(i * 7919) + ",";
+    contents += std::to_string(i * 7919LL) + ",";
   WriteFile(source_, contents);
   command_.Button1Click();
   EXPECT_EQ(ReadFile(out_ + "/report.txt"), contents);

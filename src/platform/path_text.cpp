@@ -26,4 +26,9 @@ std::string WithTrailingSeparator(std::string_view folder) {
   return result;
 }
 
+std::string_view WithoutTrailingSeparators(std::string_view path) {
+  while (path.size() > 1 && IsPathSeparator(path.back())) path.remove_suffix(1);
+  return path;
+}
+
 }  // namespace tarnwick

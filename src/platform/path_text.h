@@ -26,4 +26,7 @@ std::string FolderPart(std::string_view path);
 // The text with one separator added unless it is empty or already ends in one.
 std::string WithTrailingSeparator(std::string_view folder);
 
+// The text without separators at its end, except the one that is a whole root ("/").
+std::string_view WithoutTrailingSeparators(std::string_view path);
+
 }  // namespace tarnwick

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <string_view>
 
+#include "platform/path_text.h"
+
 namespace tarnwick {
 namespace {
 
@@ -20,12 +22,6 @@ constexpr std::string_view kSystemPlaces[] = {"/proc", "/sys",      "/dev",
 
 // Places where people's own volumes get mounted.
 constexpr std::string_view kUserPlaces[] = {"/media", "/mnt", "/run/media"};
-
-// Mount points come without a trailing separator, but a caller's text may have one.
-std::string_view WithoutTrailingSeparators(std::string_view path) {
-  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-  return path;
-}
 
 // True when `path` is `place` or lies below it; "/mnt/ab" is not below "/mnt/a".
 bool IsAtOrBelow(std::string_view path, std::string_view place) {

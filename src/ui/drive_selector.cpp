@@ -6,16 +6,12 @@
 #include <QSignalBlocker>
 #include <QStorageInfo>
 
+#include "platform/path_text.h"
+
 namespace tarnwick {
 namespace {
 
 QString FromPath(const std::string& path) { return QFile::decodeName(path.c_str()); }
-
-// So that NoteFolder finds a volume given as "/media/usb/" under the "/media/usb" it reports.
-std::string WithoutTrailingSeparators(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
 
 }  // namespace
 
@@ -46,7 +42,8 @@ void DriveSelector::List(const std::vector<MountedVolume>& volumes,
                          const std::vector<QString>& labels) {
   volumes_ = volumes;
   for (MountedVolume& volume : volumes_) {
-    volume.root_path = WithoutTrailingSeparators(volume.root_path);
+    // So that NoteFolder finds a volume given as "/media/usb/" under the "/media/usb" it reports.
+    volume.root_path = std::string(WithoutTrailingSeparators(volume.root_path));
   }
   for (std::size_t i = 0; i < volumes_.size(); ++i) {
     const QString root = FromPath(volumes_[i].root_path);

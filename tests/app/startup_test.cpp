@@ -13,35 +13,20 @@ namespace fs = std::filesystem;
 using testing::ReadFile;
 using testing::WriteFile;
 
-class StartupTest : public ::testing::Test {
+class StartupTest : public ::testing::Test, protected testing::ScriptedWorld {
  protected:
   StartupTest()
-      : executable_(folder_ / "app/tarnwick"),
-        clock_({testing::kAfternoon}),
-        platform_{.message_boxes = boxes_,
-                  .clock = clock_,
-                  .locale = LocaleFormats{},
-                  .executable = executable_},
-        start_folder_(fs::current_path().string()),
-        state_(start_folder_),
-        copy_(state_, platform_) {
-    fs::create_directories(folder_.Path() / "app");
-    fs::create_directories(folder_.Path() / "out");
-    out_ = fs::canonical(folder_.Path() / "out").string();
-    source_ = folder_ / "report.txt";
+      : start_folder_(fs::current_path().string()), state_(start_folder_), copy_(state_, platform) {
+    fs::create_directories(folder.Path() / "out");
+    out_ = fs::canonical(folder.Path() / "out").string();
+    source_ = folder / "report.txt";
     WriteFile(source_, "report");
   }
 
-  void Settings(const std::string& contents) { WriteFile(folder_ / "app/velmo.ini", contents); }
-  std::string SettingsText() { return ReadFile(folder_ / "app/velmo.ini"); }
-  void Start() { FormCreate(state_, copy_, platform_, dialog_); }
+  void Settings(const std::string& contents) { WriteFile(folder / "app/velmo.ini", contents); }
+  std::string SettingsText() { return ReadFile(folder / "app/velmo.ini"); }
+  void Start() { FormCreate(state_, copy_, platform, dialog_); }
 
-  testing::CurrentFolderGuard restore_;
-  testing::TempFolder folder_;
-  FixedExecutableLocation executable_;
-  testing::RecordingMessageBoxes boxes_;
-  testing::ScriptedClock clock_;
-  Platform platform_;
   std::string start_folder_;
   MainWindowState state_;
   CopyCommand copy_;
@@ -64,10 +49,10 @@ TEST_F(StartupTest, FirstRunWithoutSettingsFile) {
   EXPECT_EQ(state_.WindowHeight(), 104);
   EXPECT_EQ(state_.TargetLabelWidth(), 230);
   EXPECT_EQ(state_.TargetFontSize(), kTargetFontAsBuilt);
-  EXPECT_EQ(dialog_.initial_folder, folder_ / "app/");
+  EXPECT_EQ(dialog_.initial_folder, folder / "app/");
   EXPECT_EQ(dialog_.title, "Select File to Copy");
-  EXPECT_TRUE(boxes_.shown.empty());
-  EXPECT_FALSE(fs::exists(folder_ / "app/velmo.ini"));  // reading creates nothing
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_FALSE(fs::exists(folder / "app/velmo.ini"));  // reading creates nothing
 }
 
 TEST_F(StartupTest, PlaceholderSourceDisablesCopying) {
@@ -121,9 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StartupTest, VanishedTargetFolderStopsStartupWhereItFailed) {
   Settings("[Execution]\nImmediate=1\n[Delete]\nAuto=1\n[Files]\nSource=" + source_ +
-           "\nTarget=" + folder_ / "gone/" + "\n");
+           "\nTarget=" + folder / "gone/" + "\n");
   EXPECT_THROW(Start(), InputOutputError);
-  EXPECT_EQ(state_.TargetText(), folder_ / "gone/");
+  EXPECT_EQ(state_.TargetText(), folder / "gone/");
   EXPECT_EQ(state_.ChooserFolder(), start_folder_);
   EXPECT_EQ(state_.SourceText(), "Select File to Copy");
   EXPECT_EQ(state_.AutoExecuteCaption(), "Auto Execute");
@@ -140,7 +125,7 @@ TEST_F(StartupTest, AutoExecuteCopiesBeforeTheWindowShows) {
   EXPECT_EQ(state_.AutoExecuteCaption(), "DONE");
   EXPECT_EQ(state_.TargetText(), out_ + "/");
   EXPECT_TRUE(fs::exists(source_));
-  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(StartupTest, ScheduledStartHonoursAutoDelete) {
@@ -153,36 +138,36 @@ TEST_F(StartupTest, ScheduledStartHonoursAutoDelete) {
 }
 
 TEST_F(StartupTest, AutoExecuteWithMissingSourceTellsAndGoesOn) {
-  Settings("[Execution]\nImmediate=1\n[Files]\nSource=" + folder_ / "nothing.txt" + "\n");
+  Settings("[Execution]\nImmediate=1\n[Files]\nSource=" + folder / "nothing.txt" + "\n");
   Start();
-  ASSERT_EQ(boxes_.Texts(), std::vector<std::string>{"File to copy not found"});
+  ASSERT_EQ(boxes.Texts(), std::vector<std::string>{"File to copy not found"});
   EXPECT_EQ(state_.AutoExecuteCaption(), "Auto Execute");
   EXPECT_EQ(state_.WindowHeight(), 104);
 }
 
 TEST_F(StartupTest, CloseSavesSourceAndTargetAsTheyStand) {
   Settings("; job\n[Name]\nAuto=1\n");
-  state_.SetSourceText(folder_ / "deleted-already.txt");
+  state_.SetSourceText(folder / "deleted-already.txt");
   state_.SetTargetText(out_ + "/");
-  EXPECT_TRUE(CloseRequested(state_, platform_));
+  EXPECT_TRUE(CloseRequested(state_, platform));
   EXPECT_EQ(SettingsText(), "; job\n[Name]\nAuto=1\n[Files]\nSource=" +
-                                folder_ / "deleted-already.txt" + "\nTarget=" + out_ + "/\n");
-  EXPECT_TRUE(boxes_.shown.empty());
+                                folder / "deleted-already.txt" + "\nTarget=" + out_ + "/\n");
+  EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(StartupTest, FailedSaveAtCloseShowsTheErrorAndAsks) {
   // The executable's folder is a regular file: nothing can be written beside it.
-  WriteFile(folder_ / "blocked", "");
-  FixedExecutableLocation blocked(folder_ / "blocked/tarnwick");
-  Platform platform{boxes_, clock_, LocaleFormats{}, blocked};
+  WriteFile(folder / "blocked", "");
+  FixedExecutableLocation blocked(folder / "blocked/tarnwick");
+  Platform blocked_platform{boxes, clock, LocaleFormats{}, blocked};
   for (bool answer : {false, true}) {
-    boxes_.shown.clear();
-    boxes_.answer = answer;
-    EXPECT_EQ(CloseRequested(state_, platform), answer);
-    ASSERT_EQ(boxes_.shown.size(), 2u);
-    EXPECT_EQ(boxes_.shown[0], (Message{MessageIcon::kError, "Hollenby Tarnwick",
-                                        "Unable to write to " + folder_ / "blocked/velmo.ini."}));
-    EXPECT_EQ(boxes_.shown[1].icon, MessageIcon::kQuestion);
+    boxes.shown.clear();
+    boxes.answer = answer;
+    EXPECT_EQ(CloseRequested(state_, blocked_platform), answer);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0], (Message{MessageIcon::kError, "Hollenby Tarnwick",
+                                       "Unable to write to " + folder / "blocked/velmo.ini."}));
+    EXPECT_EQ(boxes.shown[1].icon, MessageIcon::kQuestion);
   }
 }
 

@@ -17,29 +17,20 @@ using testing::kAfternoon;
 using testing::ReadFile;
 using testing::WriteFile;
 
-class CopyCommandTest : public ::testing::Test {
+class CopyCommandTest : public ::testing::Test, protected testing::ScriptedWorld {
  protected:
-  CopyCommandTest()
-      : executable_(folder_ / "app/tarnwick"),
-        clock_({kAfternoon}),
-        platform_{.message_boxes = boxes_,
-                  .clock = clock_,
-                  .locale = LocaleFormats{},
-                  .executable = executable_},
-        state_(fs::current_path().string()),
-        command_(state_, platform_) {
-    fs::create_directories(folder_.Path() / "app");
-    fs::create_directories(folder_.Path() / "src");
-    fs::create_directories(folder_.Path() / "out");
-    source_ = folder_ / "src/report.txt";
-    out_ = folder_ / "out";
+  CopyCommandTest() : state_(fs::current_path().string()), command_(state_, platform) {
+    fs::create_directories(folder.Path() / "src");
+    fs::create_directories(folder.Path() / "out");
+    source_ = folder / "src/report.txt";
+    out_ = folder / "out";
     WriteFile(source_, "twelve bytes");
     state_.SetSourceText(source_);
     state_.SetTargetText(out_);
   }
 
   void SetAutoName(bool on) {
-    SettingsFile(folder_ / "app/velmo.ini").WriteSettingFlag("Name", "Auto", on);
+    SettingsFile(folder / "app/velmo.ini").WriteSettingFlag("Name", "Auto", on);
   }
 
   std::vector<std::string> FilesIn(const std::string& folder) {
@@ -52,16 +43,10 @@ class CopyCommandTest : public ::testing::Test {
   }
 
   void ExpectWarning(const std::string& text) {
-    ASSERT_EQ(boxes_.shown.size(), 1u);
-    EXPECT_EQ(boxes_.shown[0], (Message{MessageIcon::kWarning, "Warning", text}));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0], (Message{MessageIcon::kWarning, "Warning", text}));
   }
 
-  testing::CurrentFolderGuard restore_;
-  testing::TempFolder folder_;
-  FixedExecutableLocation executable_;
-  testing::RecordingMessageBoxes boxes_;
-  testing::ScriptedClock clock_;
-  Platform platform_;
   MainWindowState state_;
   CopyCommand command_;
   std::string source_;
@@ -88,7 +73,7 @@ std::string Expand(std::string text, const std::string& out) {
 
 TEST_P(CopyDestinationTest, CopiesUnderTheComposedNameAndLeavesTheFolder) {
   const DestinationCase& c = GetParam();
-  const std::string source = folder_ / (std::string("src/") + c.source_name);
+  const std::string source = folder / (std::string("src/") + c.source_name);
   WriteFile(source, "contents of " + std::string(c.source_name));
   state_.SetSourceText(source);
   state_.SetTargetText(Expand(c.target, out_));
@@ -98,7 +83,7 @@ TEST_P(CopyDestinationTest, CopiesUnderTheComposedNameAndLeavesTheFolder) {
 
   command_.Button1Click();
 
-  EXPECT_TRUE(boxes_.shown.empty()) << boxes_.Texts().front();
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().front();
   EXPECT_EQ(FilesIn(out_), std::vector<std::string>{c.copy_name});
   EXPECT_EQ(ReadFile(out_ + "/" + c.copy_name), "contents of " + std::string(c.source_name));
   EXPECT_EQ(state_.TargetText(), Expand(c.target_after, out_));
@@ -138,7 +123,7 @@ TEST_F(CopyCommandTest, ShowsTheDestinationWhileCopying) {
 TEST_F(CopyCommandTest, EmptySourceGivesEmptyCopy) {
   WriteFile(source_, "");
   command_.Button1Click();
-  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_TRUE(boxes.shown.empty());
   EXPECT_TRUE(fs::exists(out_ + "/report.txt"));
   EXPECT_EQ(fs::file_size(out_ + "/report.txt"), 0u);
   EXPECT_EQ(state_.AutoExecuteCaption(), "DONE");
@@ -157,7 +142,7 @@ TEST_F(CopyCommandTest, LargeSourceIsCopiedAndMovedWhole) {
   WriteFile(source_, contents);
   state_.SetAutoDeleteCaption("Auto Delete: On");
   command_.Button1Click();
-  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_TRUE(boxes.shown.empty());
   EXPECT_EQ(ReadFile(out_ + "/report.txt"), contents);
   EXPECT_FALSE(fs::exists(source_));
 }
@@ -175,7 +160,7 @@ TEST_F(CopyCommandTest, AutoDeleteOnlyOnTheExactCaption) {
   EXPECT_EQ(ReadFile(out_ + "/report.txt"), "twelve bytes");
   EXPECT_FALSE(state_.CopyEnabled());
   EXPECT_EQ(state_.AutoExecuteCaption(), "DONE");
-  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(CopyCommandTest, SecondCopyReplacesTheFirstKeepingItsPermissions) {
@@ -211,7 +196,7 @@ TEST_F(CopyCommandTest, DestinationThatIsNoPlainFileIsLeftAlone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    boxes_.shown.clear();
+    boxes.shown.clear();
     fs::remove(out_ + "/report.txt");
     c.make(out_ + "/report.txt");
     const auto type = fs::symlink_status(out_ + "/report.txt").type();
@@ -225,19 +210,19 @@ TEST_F(CopyCommandTest, DestinationThatIsNoPlainFileIsLeftAlone) {
 }
 
 TEST_F(CopyCommandTest, LinkedDestinationIsWrittenThrough) {
-  WriteFile(folder_ / "real.txt", "old");
-  fs::create_symlink(folder_ / "real.txt", out_ + "/report.txt");
+  WriteFile(folder / "real.txt", "old");
+  fs::create_symlink(folder / "real.txt", out_ + "/report.txt");
   command_.Button1Click();
   EXPECT_TRUE(fs::is_symlink(out_ + "/report.txt"));
-  EXPECT_EQ(ReadFile(folder_ / "real.txt"), "twelve bytes");
+  EXPECT_EQ(ReadFile(folder / "real.txt"), "twelve bytes");
 }
 
 TEST_F(CopyCommandTest, AutoNamedCopiesInOneSecondOverwriteOtherwiseAccumulate) {
   SetAutoName(true);
-  testing::ScriptedClock clock(
+  testing::ScriptedClock ticking_clock(
       {kAfternoon, kAfternoon, kAfternoon, kAfternoon, {2001, 6, 19, 15, 45, 13}});
-  CopyCommand command(
-      state_, Platform{platform_.message_boxes, clock, platform_.locale, platform_.executable});
+  CopyCommand command(state_, Platform{platform.message_boxes, ticking_clock, platform.locale,
+                                       platform.executable});
   command.Button1Click();
   WriteFile(source_, "second");
   command.Button1Click();
@@ -249,42 +234,41 @@ TEST_F(CopyCommandTest, AutoNamedCopiesInOneSecondOverwriteOtherwiseAccumulate) 
 }
 
 TEST_F(CopyCommandTest, MissingSourceIsReportedAndNothingChanges) {
-  for (const std::string& source : {folder_ / "src/missing.txt", folder_ / "src"}) {
-    boxes_.shown.clear();
+  for (const std::string& source : {folder / "src/missing.txt", folder / "src"}) {
+    boxes.shown.clear();
     state_.SetSourceText(source);
     state_.SetAutoDeleteCaption("Auto Delete: On");
     command_.Button1Click();
-    ASSERT_EQ(boxes_.shown.size(), 1u);
-    EXPECT_EQ(boxes_.shown[0],
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0],
               (Message{MessageIcon::kInformation, "Information", "File to copy not found"}));
     EXPECT_EQ(state_.AutoExecuteCaption(), "Auto Execute");
     EXPECT_TRUE(state_.CopyEnabled());
     EXPECT_EQ(state_.TargetText(), out_ + "/");
     EXPECT_TRUE(FilesIn(out_).empty());
   }
-  EXPECT_TRUE(fs::is_directory(folder_ / "src"));
+  EXPECT_TRUE(fs::is_directory(folder / "src"));
 }
 
 TEST_F(CopyCommandTest, MissingTargetFolderIsAWarning) {
-  state_.SetTargetText(folder_ / "nowhere");
+  state_.SetTargetText(folder / "nowhere");
   state_.SetAutoDeleteCaption("Auto Delete: On");
   command_.Button1Click();
   ExpectWarning(source_ + " could not be copied.");
   EXPECT_TRUE(fs::exists(source_));
   EXPECT_EQ(state_.AutoExecuteCaption(), "Auto Execute");
-  EXPECT_EQ(state_.TargetText(), folder_ / "nowhere/");
+  EXPECT_EQ(state_.TargetText(), folder / "nowhere/");
 }
 
 TEST_F(CopyCommandTest, CopyOntoTheSourceItselfNeverTouchesIt) {
-  ASSERT_EQ(::link(source_.c_str(), (folder_ / "out/report.txt").c_str()), 0);
+  ASSERT_EQ(::link(source_.c_str(), (folder / "out/report.txt").c_str()), 0);
   struct Case {
     std::string target;
     std::string how;
   };
-  for (const Case& c :
-       {Case{folder_ / "src", "same folder"}, Case{folder_ / "src/../src/.", "other spelling"},
-        Case{out_, "hard link"}}) {
-    boxes_.shown.clear();
+  for (const Case& c : {Case{folder / "src", "same folder"},
+                        Case{folder / "src/../src/.", "other spelling"}, Case{out_, "hard link"}}) {
+    boxes.shown.clear();
     state_.SetTargetText(c.target);
     state_.SetAutoDeleteCaption("Auto Delete: On");
     command_.Button1Click();
@@ -292,23 +276,23 @@ TEST_F(CopyCommandTest, CopyOntoTheSourceItselfNeverTouchesIt) {
     ExpectWarning(source_ + " could not be copied.");
     EXPECT_EQ(ReadFile(source_), "twelve bytes");
   }
-  EXPECT_EQ(FilesIn(folder_ / "src"), std::vector<std::string>{"report.txt"});
+  EXPECT_EQ(FilesIn(folder / "src"), std::vector<std::string>{"report.txt"});
 }
 
 TEST_F(CopyCommandTest, FullDiskKeepsTheEarlierCopyAndLeavesNoPartialFile) {
-  testing::TmpfsMount small(folder_.Path() / "small", "64k");
+  testing::TmpfsMount small(folder.Path() / "small", "64k");
   if (!small.Mounted()) GTEST_SKIP() << "needs root to mount a tmpfs";
   const std::string earlier = "an earlier good copy";
-  WriteFile(folder_ / "small/report.txt", earlier);
+  WriteFile(folder / "small/report.txt", earlier);
   WriteFile(source_, std::string(200 * 1024, 'z'));
-  state_.SetTargetText(folder_ / "small");
+  state_.SetTargetText(folder / "small");
   state_.SetAutoDeleteCaption("Auto Delete: On");
 
   command_.Button1Click();
 
   ExpectWarning(source_ + " could not be copied.");
-  EXPECT_EQ(ReadFile(folder_ / "small/report.txt"), earlier);
-  EXPECT_EQ(FilesIn(folder_ / "small"), std::vector<std::string>{"report.txt"});
+  EXPECT_EQ(ReadFile(folder / "small/report.txt"), earlier);
+  EXPECT_EQ(FilesIn(folder / "small"), std::vector<std::string>{"report.txt"});
   EXPECT_EQ(fs::file_size(source_), 200u * 1024u);
   EXPECT_TRUE(state_.CopyEnabled());
 }
@@ -331,20 +315,20 @@ TEST_F(CopyCommandTest, ShortWriteIsAFailureAndKeepsTheSource) {
 }
 
 TEST_F(CopyCommandTest, ReadOnlyTargetIsAWarning) {
-  testing::TmpfsMount target(folder_.Path() / "ro");
+  testing::TmpfsMount target(folder.Path() / "ro");
   if (!target.Mounted()) GTEST_SKIP() << "needs root to mount a tmpfs";
-  WriteFile(folder_ / "ro/report.txt", "protected");
+  WriteFile(folder / "ro/report.txt", "protected");
   ASSERT_TRUE(target.MakeReadOnly());
-  state_.SetTargetText(folder_ / "ro");
+  state_.SetTargetText(folder / "ro");
   command_.Button1Click();
   ExpectWarning(source_ + " could not be copied.");
-  EXPECT_EQ(ReadFile(folder_ / "ro/report.txt"), "protected");
+  EXPECT_EQ(ReadFile(folder / "ro/report.txt"), "protected");
 }
 
 TEST_F(CopyCommandTest, FailedDeletionIsReportedAfterTheCopyIsDone) {
-  testing::TmpfsMount sources(folder_.Path() / "ro");
+  testing::TmpfsMount sources(folder.Path() / "ro");
   if (!sources.Mounted()) GTEST_SKIP() << "needs root to mount a tmpfs";
-  const std::string source = folder_ / "ro/report.txt";
+  const std::string source = folder / "ro/report.txt";
   WriteFile(source, "stays");
   ASSERT_TRUE(sources.MakeReadOnly());
   state_.SetSourceText(source);

@@ -118,4 +118,19 @@ class ScriptedClock : public Clock {
 // 3:45:12 PM on 19 June 2001.
 inline constexpr LocalDateTime kAfternoon{2001, 6, 19, 15, 45, 12};
 
+// What the logic's handlers see of the world: the program in the folder app/ of a temporary
+// folder (its settings file beside it), scripted message boxes and a clock stopped at
+// kAfternoon. The current folder is put back afterwards.
+struct ScriptedWorld {
+  ScriptedWorld() { fs::create_directories(folder.Path() / "app"); }
+
+  CurrentFolderGuard restore;
+  TempFolder folder;
+  FixedExecutableLocation executable{folder / "app/tarnwick"};
+  RecordingMessageBoxes boxes;
+  ScriptedClock clock{{kAfternoon}};
+  Platform platform{
+      .message_boxes = boxes, .clock = clock, .locale = LocaleFormats{}, .executable = executable};
+};
+
 }  // namespace tarnwick::testing

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "copy/copy_command.h"
-#include "platform/platform.h"
+#include "platform/services.h"
 #include "state/main_window_state.h"
 
 namespace tarnwick::bench {
@@ -95,32 +95,42 @@ class FixedClock final : public Clock {
   LocalDateTime Now() const override { return {}; }
 };
 
-// A copy command as the window would hold one, with Auto Delete off: a plain copy.
+// Nobody to ask: a copy needs neither.
+class NoDesktop final : public OpenFileDialog, public UrlOpener {
+ public:
+  std::optional<std::string> ChooseFile(const OpenFileRequest&) override { return std::nullopt; }
+  void OpenUrl(const std::string&) override {}
+};
+
+// The copy routine as the window calls it, with Auto Delete off: a plain copy.
 class QuietCopier {
  public:
   QuietCopier()
       : executable_("/nonexistent/tarnwick"),
-        platform_{.message_boxes = boxes_,
+        services_{.message_boxes = boxes_,
+                  .open_file_dialog = desktop_,
+                  .url_opener = desktop_,
                   .clock = clock_,
                   .locale = LocaleFormats{},
-                  .executable = executable_},
-        state_("/"),
-        command_(state_, platform_) {}
+                  .executable = executable_,
+                  .drives = drives_},
+        state_("/") {}
   QuietCopier(const QuietCopier&) = delete;
   QuietCopier& operator=(const QuietCopier&) = delete;
 
   bool Copy(const std::string& source, const std::string& destination) {
-    return command_.CopySourceToTarget(source, destination) && boxes_.shown == 0;
+    return CopySourceToTarget(state_, services_, source, destination) && boxes_.shown == 0;
   }
   const std::string& LastMessage() const { return boxes_.last_text; }
 
  private:
   CountingMessageBoxes boxes_;
   FixedClock clock_;
+  NoDesktop desktop_;
   FixedExecutableLocation executable_;
-  Platform platform_;
+  FixedDriveList drives_{{}};
+  Services services_;
   MainWindowState state_;
-  CopyCommand command_;
 };
 
 }  // namespace tarnwick::bench

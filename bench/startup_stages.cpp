@@ -19,6 +19,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -28,6 +29,7 @@
 #include "platform/executable_location.h"
 #include "quit_when_shown.h"
 #include "ui/application.h"
+#include "ui/copy_progress_painter.h"
 #include "ui/main_window.h"
 #include "ui/qt_platform.h"
 
@@ -101,9 +103,13 @@ int Run(int argc, char** argv, bool bare, bool label, int mappings) {
   Stage("QApplication");
   std::unique_ptr<QWidget> window;
   QtMessageBoxes message_boxes;
+  QtOpenFileDialog open_file_dialog;
   QtUrlOpener url_opener;
   SystemClock clock;
   ProcessExecutableLocation executable;
+  QtDriveList drives;
+  CopyProgressPainter copy_progress;
+  std::optional<Services> services;
   if (label) {
     window = std::make_unique<QLabel>("Select File to Copy");
   } else if (bare) {
@@ -113,11 +119,15 @@ int Run(int argc, char** argv, bool bare, bool label, int mappings) {
     Stage("names and icon");
     LocaleFormats locale = LocaleFormatsFrom(QLocale::system());
     Stage("locale");
-    window = std::make_unique<TForm1>(WindowServices{.message_boxes = message_boxes,
-                                                     .url_opener = url_opener,
-                                                     .clock = clock,
-                                                     .locale = std::move(locale),
-                                                     .executable = executable});
+    services.emplace(Services{.message_boxes = message_boxes,
+                              .open_file_dialog = open_file_dialog,
+                              .url_opener = url_opener,
+                              .clock = clock,
+                              .locale = std::move(locale),
+                              .executable = executable,
+                              .drives = drives,
+                              .copy_progress = &copy_progress});
+    window = std::make_unique<TForm1>(*services);
   }
   Stage(label ? "QLabel" : bare ? "QWidget" : "TForm1 (controls and FormCreate)");
   window->show();

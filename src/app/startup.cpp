@@ -5,6 +5,7 @@
 #include "app/error_guard.h"
 #include "app/version.h"
 #include "commands/selection.h"
+#include "copy/copy_command.h"
 #include "platform/path_text.h"
 #include "settings/settings_file.h"
 
@@ -20,13 +21,13 @@ bool IsExistingAbsoluteFolder(const std::string& path) {
 
 }  // namespace
 
-void FormCreate(MainWindowState& state, CopyCommand& copy, const Platform& platform,
-                OpenFileRequest& open_dialog) {
+void FormCreate(MainWindowState& state, const Services& services) {
   state.SetTargetLabelWidth(kCopyButtonWidth - 3);
   {
-    const SettingsFile settings = SettingsFile::BesideExecutable(platform.executable);
-    open_dialog.initial_folder = FolderPart(platform.executable.ExecutablePath());
-    open_dialog.title = kOpenDialogTitle;
+    const SettingsFile settings = SettingsFile::BesideExecutable(services.executable);
+    state.OpenDialog().initial_folder = FolderPart(services.executable.ExecutablePath());
+    state.OpenDialog().title = kOpenDialogTitle;
+    state.OpenDialog().filter_name = kOpenDialogFilterName;
 
     state.SetTargetText(
         settings.ReadSettingText(setting::kFiles, setting::kTarget, kDefaultTarget));
@@ -47,7 +48,7 @@ void FormCreate(MainWindowState& state, CopyCommand& copy, const Platform& platf
                                    ? caption::kAutoDeleteOn
                                    : caption::kAutoDeleteOff);
     if (settings.ReadSettingFlag(setting::kExecution, setting::kImmediate, false)) {
-      copy.Button1Click();
+      Button1Click(state, services);
     } else {
       state.SetAutoExecuteCaption(caption::kAutoExecuteOff);
     }
@@ -61,18 +62,18 @@ void FormCreate(MainWindowState& state, CopyCommand& copy, const Platform& platf
   state.ShrinkTargetFontIfLong();
 }
 
-void FormClose(const MainWindowState& state, const Platform& platform) {
-  SettingsFile settings = SettingsFile::BesideExecutable(platform.executable);
+void FormClose(MainWindowState& state, const Services& services) {
+  SettingsFile settings = SettingsFile::BesideExecutable(services.executable);
   settings.WriteSettingText(setting::kFiles, setting::kSource, state.SourceText());
   settings.WriteSettingText(setting::kFiles, setting::kTarget, state.TargetText());
 }
 
-bool CloseRequested(const MainWindowState& state, const Platform& platform) {
-  if (RunGuarded(platform.message_boxes, kApplicationTitle, [&] { FormClose(state, platform); })) {
+bool CloseRequested(MainWindowState& state, const Services& services) {
+  if (RunGuarded(services.message_boxes, kApplicationTitle, [&] { FormClose(state, services); })) {
     return true;
   }
   // Without this a program beside a read-only settings file could never be closed.
-  return platform.message_boxes.Ask({MessageIcon::kQuestion, kApplicationTitle,
+  return services.message_boxes.Ask({MessageIcon::kQuestion, kApplicationTitle,
                                      "The source and target could not be saved. Close without "
                                      "saving them?"});
 }

@@ -2,9 +2,7 @@
 // the unattended copy, and saving source and target at close.
 #pragma once
 
-#include "copy/copy_command.h"
-#include "platform/desktop.h"
-#include "platform/platform.h"
+#include "platform/services.h"
 #include "state/main_window_state.h"
 
 namespace tarnwick {
@@ -17,14 +15,13 @@ inline constexpr int kCopyButtonWidth = 233;
 
 // Runs while the window is built, before it is shown. An error ends it at the failing step,
 // leaving what the earlier steps set.
-void FormCreate(MainWindowState& state, CopyCommand& copy, const Platform& platform,
-                OpenFileRequest& open_dialog);
+void FormCreate(MainWindowState& state, const Services& services);
 
 // Saves the source and target texts; throws SettingsWriteError when it cannot.
-void FormClose(const MainWindowState& state, const Platform& platform);
+void FormClose(MainWindowState& state, const Services& services);
 
 // A close request: saves, and when saving fails shows why and asks whether to close anyway.
 // True when the window may close.
-bool CloseRequested(const MainWindowState& state, const Platform& platform);
+bool CloseRequested(MainWindowState& state, const Services& services);
 
 }  // namespace tarnwick

@@ -23,20 +23,20 @@ void Toggle(MainWindowState& state, const ExecutableLocation& executable, const 
 
 }  // namespace
 
-void Button4Click(MainWindowState& state, const ExecutableLocation& executable) {
-  Toggle(state, executable,
+void Button4Click(MainWindowState& state, const Services& services) {
+  Toggle(state, services.executable,
          {setting::kExecution, setting::kImmediate, caption::kAutoExecuteOn,
           caption::kAutoExecuteOff, &MainWindowState::SetAutoExecuteCaption});
 }
 
-void Button5Click(MainWindowState& state, const ExecutableLocation& executable) {
-  Toggle(state, executable,
+void Button5Click(MainWindowState& state, const Services& services) {
+  Toggle(state, services.executable,
          {setting::kDelete, setting::kAuto, caption::kAutoDeleteOn, caption::kAutoDeleteOff,
           &MainWindowState::SetAutoDeleteCaption});
 }
 
-void Button6Click(MainWindowState& state, const ExecutableLocation& executable) {
-  Toggle(state, executable,
+void Button6Click(MainWindowState& state, const Services& services) {
+  Toggle(state, services.executable,
          {setting::kName, setting::kAuto, caption::kAutoNameOn, caption::kAutoNameOff,
           &MainWindowState::SetAutoNameCaption});
 }

@@ -2,13 +2,13 @@
 // the settings file holds, and the caption shows what was written.
 #pragma once
 
-#include "platform/executable_location.h"
+#include "platform/services.h"
 #include "state/main_window_state.h"
 
 namespace tarnwick {
 
-void Button4Click(MainWindowState& state, const ExecutableLocation& executable);  // Auto Execute
-void Button5Click(MainWindowState& state, const ExecutableLocation& executable);  // Auto Delete
-void Button6Click(MainWindowState& state, const ExecutableLocation& executable);  // Auto Name
+void Button4Click(MainWindowState& state, const Services& services);  // Auto Execute
+void Button5Click(MainWindowState& state, const Services& services);  // Auto Delete
+void Button6Click(MainWindowState& state, const Services& services);  // Auto Name
 
 }  // namespace tarnwick

@@ -16,29 +16,55 @@ bool IsWebAddress(const std::string& address) {
 
 }  // namespace
 
-void Button2Click(MainWindowState& state, OpenFileDialog& dialog, const OpenFileRequest& request) {
-  if (auto chosen = dialog.ChooseFile(request)) state.SetSourceText(std::move(*chosen));
+void Button2Click(MainWindowState& state, const Services& services) {
+  if (auto chosen = services.open_file_dialog.ChooseFile(state.OpenDialog())) {
+    state.SetSourceText(std::move(*chosen));
+  }
   state.SetCopyEnabled(true);
 }
 
-void Button3Click(MainWindowState& state) { state.SetWindowHeight(kExpandedWindowHeight); }
+void Button3Click(MainWindowState& state, const Services&) {
+  state.SetWindowHeight(kExpandedWindowHeight);
+}
 
-void DriveComboBox1Change(MainWindowState& state) { state.SetTargetText(state.ChooserFolder()); }
+void DriveComboBox1Change(MainWindowState& state, const Services&) {
+  state.SetTargetText(state.ChooserFolder());
+}
 
-void DirDblClick(MainWindowState& state) {
+void DirDblClick(MainWindowState& state, const Services&) {
   state.SetTargetText(state.ChooserFolder());
   state.ShrinkTargetFontIfLong();
 }
 
-void Panel2DblClick(MainWindowState& state) { state.SetWindowHeight(kCollapsedWindowHeight); }
+void Panel2DblClick(MainWindowState& state, const Services&) {
+  state.SetWindowHeight(kCollapsedWindowHeight);
+}
 
-void Memo1DblClick(MainWindowState& state) { state.SetWindowHeight(kCollapsedWindowHeight); }
+void Memo1DblClick(MainWindowState& state, const Services&) {
+  state.SetWindowHeight(kCollapsedWindowHeight);
+}
 
-void Label1DblClick(MainWindowState& state) { state.SetTargetFontSize(kTargetFontShrunk); }
+void Label1DblClick(MainWindowState& state, const Services&) {
+  state.SetTargetFontSize(kTargetFontShrunk);
+}
 
-void URLlabelClick(UrlOpener& opener, const std::string& address) {
-  // Only a web address: the label's text must never become a command or a local file to run.
+void URLlabelClick(MainWindowState&, const Services& services) {
+  OpenWebAddress(services.url_opener, kProjectPage);
+}
+
+void OpenWebAddress(UrlOpener& opener, const std::string& address) {
   if (IsWebAddress(address)) opener.OpenUrl(address);
+}
+
+void ChooseDrive(MainWindowState& state, const Services& services, const std::string& folder) {
+  state.MoveChooserFolder(folder);  // a failure skips the change event
+  DriveComboBox1Change(state, services);
+}
+
+void ActivateFolder(MainWindowState& state, const Services& services, const std::string& folder,
+                    bool by_double_click) {
+  if (by_double_click) DirDblClick(state, services);
+  state.MoveChooserFolder(folder);
 }
 
 }  // namespace tarnwick

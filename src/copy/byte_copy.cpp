@@ -39,9 +39,8 @@ class ProgressScope {
   }
   ProgressScope(const ProgressScope&) = delete;
   ProgressScope& operator=(const ProgressScope&) = delete;
-  void Report(std::uint64_t bytes) {
-    if (progress_ != nullptr) progress_->BlockCopied(bytes);
-  }
+  // False when the watcher wants the copy stopped.
+  bool Report(std::uint64_t bytes) { return progress_ == nullptr || progress_->BlockCopied(bytes); }
 
  private:
   CopyProgress* progress_;
@@ -103,7 +102,7 @@ CopyResult CopyFileBytes(const std::string& source, const std::string& destinati
     if (written != got) return CopyResult::kFailed;  // a short write loses bytes
     copied += static_cast<std::uint64_t>(got);
     if (flush && copied % kWriteBehind == 0) WriteBehind(output.Descriptor(), copied);
-    progress.Report(copied);
+    if (!progress.Report(copied)) return CopyResult::kCancelled;
   }
 
   if (options.for_move) {

@@ -16,7 +16,8 @@ inline constexpr std::size_t kCopyBlockSize = 2048;
 // Writes one block; ::write unless a test needs a disk that fails in ways a real one won't.
 using BlockWriter = ssize_t (*)(int fd, const void* data, std::size_t size);
 
-enum class CopyResult { kCompleted, kSourceMissing, kFailed };
+// kCancelled: the progress watcher stopped the copy; nothing was replaced or deleted.
+enum class CopyResult { kCompleted, kSourceMissing, kFailed, kCancelled };
 
 struct ByteCopyOptions {
   // The source is about to be deleted: the copy must be on disk, whole, before that.

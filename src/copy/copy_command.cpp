@@ -10,53 +10,62 @@
 
 namespace tarnwick {
 
-void CopyCommand::Button1Click() {
+namespace {
+
+void Warn(const Services& services, const std::string& text) {
+  services.message_boxes.Show({MessageIcon::kWarning, copy_message::kWarningCaption, text});
+}
+
+}  // namespace
+
+void Button1Click(MainWindowState& state, const Services& services) {
+  CopyCommand(state, services);
+}
+
+bool CopyCommand(MainWindowState& state, const Services& services) {
   std::optional<AutoName> auto_name;
   {
-    const SettingsFile settings = SettingsFile::BesideExecutable(platform_.executable);
+    const SettingsFile settings = SettingsFile::BesideExecutable(services.executable);
     if (settings.ReadSettingFlag(setting::kName, setting::kAuto, false)) {
       // Date first, then time, each from its own reading of the clock.
-      const std::string date = DatePart(platform_.clock.Now(), platform_.locale);
-      const std::string time = TimePart(platform_.clock.Now(), platform_.locale);
+      const std::string date = DatePart(services.clock.Now(), services.locale);
+      const std::string time = TimePart(services.clock.Now(), services.locale);
       auto_name = AutoName{date, time};
     }
-    state_.SetTargetText(
-        ComposeDestinationPath(state_.TargetText(), state_.SourceText(), auto_name));
-    state_.ShrinkTargetFontIfLong();
-    state_.RepaintTargetNow();
+    state.SetTargetText(ComposeDestinationPath(state.TargetText(), state.SourceText(), auto_name));
+    state.ShrinkTargetFontIfLong();
+    state.RepaintTargetNow();
   }
   // The target text goes back to its folder whatever the copy did.
   struct BackToFolder {
     MainWindowState& state;
     ~BackToFolder() { state.SetTargetText(FolderPart(state.TargetText())); }
-  } back_to_folder{state_};
-  CopySourceToTarget(state_.SourceText(), state_.TargetText());
+  } back_to_folder{state};
+  return CopySourceToTarget(state, services, state.SourceText(), state.TargetText());
 }
 
-bool CopyCommand::CopySourceToTarget(const std::string& source, const std::string& destination) {
-  const bool move = state_.AutoDeleteIsOn();
+bool CopySourceToTarget(MainWindowState& state, const Services& services, const std::string& source,
+                        const std::string& destination) {
+  const bool move = state.AutoDeleteIsOn();
   const CopyResult result = CopyFileBytes(
       source, destination,
-      {.for_move = move, .write_block = write_block_, .progress = platform_.copy_progress});
+      {.for_move = move, .write_block = services.write_block, .progress = services.copy_progress});
   if (result == CopyResult::kSourceMissing) {
-    platform_.message_boxes.Show({MessageIcon::kInformation, copy_message::kInformationCaption,
-                                  copy_message::kFileNotFound});
+    services.message_boxes.Show({MessageIcon::kInformation, copy_message::kInformationCaption,
+                                 copy_message::kFileNotFound});
     return false;
   }
+  if (result == CopyResult::kCancelled) return false;  // the user asked for it: nothing to say
   if (result == CopyResult::kFailed) {
-    Warn(source + copy_message::kCouldNotBeCopied);
+    Warn(services, source + copy_message::kCouldNotBeCopied);
     return false;
   }
-  state_.SetAutoExecuteCaption(caption::kDone);
+  state.SetAutoExecuteCaption(caption::kDone);
   if (move) {
-    state_.SetCopyEnabled(false);
-    if (::unlink(source.c_str()) != 0) Warn(source + copy_message::kCouldNotBeDeleted);
+    state.SetCopyEnabled(false);
+    if (::unlink(source.c_str()) != 0) Warn(services, source + copy_message::kCouldNotBeDeleted);
   }
   return true;
-}
-
-void CopyCommand::Warn(const std::string& text) {
-  platform_.message_boxes.Show({MessageIcon::kWarning, copy_message::kWarningCaption, text});
 }
 
 }  // namespace tarnwick

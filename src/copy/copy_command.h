@@ -4,8 +4,7 @@
 
 #include <string>
 
-#include "copy/byte_copy.h"
-#include "platform/platform.h"
+#include "platform/services.h"
 #include "state/main_window_state.h"
 
 namespace tarnwick {
@@ -18,24 +17,13 @@ inline constexpr const char* kCouldNotBeCopied = " could not be copied.";
 inline constexpr const char* kCouldNotBeDeleted = " could not be deleted.";
 }  // namespace copy_message
 
-class CopyCommand {
- public:
-  CopyCommand(MainWindowState& state, const Platform& platform)
-      : state_(state), platform_(platform) {}
+void Button1Click(MainWindowState& state, const Services& services);
 
-  void Button1Click();
+// Button1Click for callers that need the outcome: true when the copy completed.
+bool CopyCommand(MainWindowState& state, const Services& services);
 
-  // Copies and reports the outcome itself; true when the copy completed.
-  bool CopySourceToTarget(const std::string& source, const std::string& destination);
-
-  void SetBlockWriterForTesting(BlockWriter writer) { write_block_ = writer; }
-
- private:
-  void Warn(const std::string& text);
-
-  MainWindowState& state_;
-  Platform platform_;
-  BlockWriter write_block_ = nullptr;
-};
+// Copies and reports the outcome itself; true when the copy completed.
+bool CopySourceToTarget(MainWindowState& state, const Services& services, const std::string& source,
+                        const std::string& destination);
 
 }  // namespace tarnwick

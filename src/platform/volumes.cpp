@@ -74,13 +74,4 @@ std::vector<MountedVolume> UserVolumes(const std::vector<MountedVolume>& volumes
   return result;
 }
 
-std::string VolumeRootOf(const std::string& folder, const std::vector<MountedVolume>& volumes) {
-  std::string_view best;
-  for (const MountedVolume& volume : volumes) {
-    const std::string_view root = WithoutTrailingSeparators(volume.root_path);
-    if (!root.empty() && root.size() > best.size() && IsAtOrBelow(folder, root)) best = root;
-  }
-  return std::string(best);
-}
-
 }  // namespace tarnwick

@@ -20,8 +20,4 @@ bool IsUserVolume(const MountedVolume& volume);
 // listed twice shows once, as its later entry (the mount on top).
 std::vector<MountedVolume> UserVolumes(const std::vector<MountedVolume>& volumes);
 
-// The mount point among `volumes` that holds `folder`: the longest one that is `folder`
-// itself or one of its parents. Empty when none does.
-std::string VolumeRootOf(const std::string& folder, const std::vector<MountedVolume>& volumes);
-
 }  // namespace tarnwick

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/desktop.h"
+
 namespace tarnwick {
 
 // Raised when a folder or its volume cannot be reached.
@@ -87,6 +89,10 @@ class MainWindowState {
   int WindowWidth() const { return window_width_; }
   void SetWindowWidth(int width) { window_width_ = width; }
 
+  // OpenDialog1: the title and initial folder start-up gives the open-file dialog.
+  const OpenFileRequest& OpenDialog() const { return open_dialog_; }
+  OpenFileRequest& OpenDialog() { return open_dialog_; }
+
   int TargetLabelWidth() const { return target_label_width_; }
   void SetTargetLabelWidth(int width) { target_label_width_ = width; }
   int TargetLabelHeight() const { return target_label_height_; }
@@ -118,6 +124,7 @@ class MainWindowState {
   std::string chooser_folder_;
   int window_height_ = kAsBuiltWindowHeight;
   int window_width_ = kWindowWidth;
+  OpenFileRequest open_dialog_;
   int target_label_width_ = 230;
   int target_label_height_ = 20;
   StateView* view_ = nullptr;

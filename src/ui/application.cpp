@@ -5,6 +5,7 @@
 #include "app/version.h"
 #include "platform/clock.h"
 #include "platform/executable_location.h"
+#include "ui/copy_progress_painter.h"
 #include "ui/main_window.h"
 #include "ui/qt_platform.h"
 
@@ -21,14 +22,21 @@ void SetApplicationMetadata() {
 int RunTarnwick(const std::function<void(QWidget&)>& when_shown) {
   SetApplicationMetadata();
   QtMessageBoxes message_boxes;
+  QtOpenFileDialog open_file_dialog;
   QtUrlOpener url_opener;
   SystemClock clock;
   ProcessExecutableLocation executable;
-  TForm1 form1({.message_boxes = message_boxes,
-                .url_opener = url_opener,
-                .clock = clock,
-                .locale = LocaleFormatsFrom(QLocale::system()),
-                .executable = executable});
+  QtDriveList drives;
+  CopyProgressPainter copy_progress;
+  const Services services{.message_boxes = message_boxes,
+                          .open_file_dialog = open_file_dialog,
+                          .url_opener = url_opener,
+                          .clock = clock,
+                          .locale = LocaleFormatsFrom(QLocale::system()),
+                          .executable = executable,
+                          .drives = drives,
+                          .copy_progress = &copy_progress};
+  TForm1 form1(services);
   form1.show();
   if (when_shown) when_shown(form1);
   return QApplication::exec();

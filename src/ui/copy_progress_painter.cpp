@@ -1,6 +1,8 @@
 #include "ui/copy_progress_painter.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+
+#include "app/version.h"
 
 namespace tarnwick {
 
@@ -19,14 +21,15 @@ void CopyProgressPainter::CopyStarted(std::uint64_t total_bytes) {
   since_events_.start();
 }
 
-void CopyProgressPainter::BlockCopied(std::uint64_t bytes_so_far) {
+bool CopyProgressPainter::BlockCopied(std::uint64_t bytes_so_far) {
   // Called per block, so the clock is read only every 64 calls.
-  if (++calls_ % 64 != 0 && bytes_so_far != total_) return;
-  if (since_events_.elapsed() < kEventsEveryMs || started_.elapsed() < kShowAfterMs) return;
+  if (++calls_ % 64 != 0 && bytes_so_far != total_) return true;
+  if (since_events_.elapsed() < kEventsEveryMs || started_.elapsed() < kShowAfterMs) return true;
   since_events_.restart();
   if (dialog_ == nullptr) {
-    dialog_ = new QProgressDialog(QObject::tr("Copying..."), QString(), 0, kSteps, window_);
-    dialog_->setWindowTitle(window_ != nullptr ? window_->windowTitle() : QString());
+    QWidget* window = QApplication::activeWindow();
+    dialog_ = new QProgressDialog(QObject::tr("Copying..."), QString(), 0, kSteps, window);
+    dialog_->setWindowTitle(kApplicationTitle);
     // Not modal: a modal dialog would make Qt drop a close request for the window, which must
     // instead wait for the copy. Clicks and keys are held back while the copy runs anyway.
     dialog_->setWindowModality(Qt::NonModal);
@@ -41,6 +44,7 @@ void CopyProgressPainter::BlockCopied(std::uint64_t bytes_so_far) {
   // Paint and answer the window system, but take no clicks or keys: no handler may start
   // while this one runs.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  return true;
 }
 
 void CopyProgressPainter::CopyFinished() {

@@ -13,15 +13,13 @@ namespace tarnwick {
 
 class CopyProgressPainter final : public CopyProgress {
  public:
-  explicit CopyProgressPainter(QWidget* window) : window_(window) {}
   ~CopyProgressPainter() override;
 
   void CopyStarted(std::uint64_t total_bytes) override;
-  void BlockCopied(std::uint64_t bytes_so_far) override;
+  bool BlockCopied(std::uint64_t bytes_so_far) override;
   void CopyFinished() override;
 
  private:
-  QWidget* window_;
   QElapsedTimer started_;
   QElapsedTimer since_events_;
   QPointer<QProgressDialog> dialog_;

@@ -1,18 +1,13 @@
 #include "ui/directory_list.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <QAbstractListModel>
-#include <QFile>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyledItemDelegate>
-#include <algorithm>
-#include <cstring>
-#include <vector>
+
+#include "commands/folder_list.h"
 
 namespace tarnwick {
 namespace {
@@ -21,48 +16,6 @@ constexpr int kItemHeight = 16;
 constexpr int kIconSize = 14;
 constexpr int kIndentPerLevel = 6;
 constexpr int kDepthRole = Qt::UserRole;
-
-// The subfolders of `folder`, unsorted; none when it cannot be read. Folders with a hundred
-// thousand entries must stay quick, so the entry type comes from readdir and only links and
-// file systems that do not report a type cost a stat.
-QStringList ListSubfolders(const QString& folder) {
-  QStringList names;
-  DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-  if (dir == nullptr) return names;
-  const int dir_fd = ::dirfd(dir);
-  while (const dirent* entry = ::readdir(dir)) {
-    const char* name = entry->d_name;
-    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-    bool is_folder = entry->d_type == DT_DIR;
-    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-      struct stat info;
-      is_folder = ::fstatat(dir_fd, name, &info, 0) == 0 && S_ISDIR(info.st_mode);
-    }
-    if (is_folder) names.push_back(QFile::decodeName(name));
-  }
-  ::closedir(dir);
-  return names;
-}
-
-// Ignoring letter case first, then by letter case so that the order never depends on the
-// order the file system handed the names out. Case folding once per name keeps the sort
-// itself to plain comparisons.
-void SortFolderNames(QStringList& names) {
-  struct Keyed {
-    QString folded;
-    QString name;
-  };
-  std::vector<Keyed> keyed;
-  keyed.reserve(names.size());
-  for (QString& name : names) keyed.push_back({name.toCaseFolded(), std::move(name)});
-  // One three-way comparison per key: the operators would compare twice.
-  std::ranges::sort(keyed, [](const Keyed& a, const Keyed& b) {
-    const int by_folded = QStringView(a.folded).compare(QStringView(b.folded));
-    if (by_folded != 0) return by_folded < 0;
-    return QStringView(a.name).compare(QStringView(b.name)) < 0;
-  });
-  for (qsizetype i = 0; i < names.size(); ++i) names[i] = std::move(keyed[i].name);
-}
 
 // Indents each item by its depth so the chain reads like a tree.
 class IndentingDelegate : public QStyledItemDelegate {
@@ -88,8 +41,7 @@ class IndentingDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-// The chain from the root down to the shown folder, then the shown folder's subfolders.
-// Subfolder paths are made on demand: a list of names is all a large folder costs.
+// The logic's folder list as Qt's views want it.
 class FolderListModel : public QAbstractListModel {
  public:
   FolderListModel(QIcon open_icon, QIcon closed_icon, QObject* parent)
@@ -97,51 +49,35 @@ class FolderListModel : public QAbstractListModel {
         open_icon_(std::move(open_icon)),
         closed_icon_(std::move(closed_icon)) {}
 
-  void Show(const QString& folder, QStringList subfolders) {
+  void Show(const QString& folder) {
     beginResetModel();
-    chain_paths_.clear();
-    chain_names_.clear();
-    if (folder.startsWith('/')) {
-      chain_paths_.push_back("/");
-      chain_names_.push_back("/");
-      QString path;
-      for (const QString& part : folder.split('/', Qt::SkipEmptyParts)) {
-        path += '/' + part;
-        chain_paths_.push_back(path);
-        chain_names_.push_back(part);
-      }
-    }
-    subfolder_prefix_ = chain_paths_.isEmpty() ? QString() : chain_paths_.back();
-    if (!subfolder_prefix_.endsWith('/')) subfolder_prefix_ += '/';
-    subfolders_ = chain_paths_.isEmpty() ? QStringList() : std::move(subfolders);
+    list_ = FolderList(folder.toStdString());
     endResetModel();
   }
 
-  int ChainLength() const { return static_cast<int>(chain_paths_.size()); }
+  int ChainLength() const { return static_cast<int>(list_.ChainLength()); }
 
   QString PathAt(int row) const {
-    if (row < 0 || row >= rowCount()) return {};
-    if (row < ChainLength()) return chain_paths_[row];
-    return subfolder_prefix_ + subfolders_[row - ChainLength()];
+    return row < 0 ? QString()
+                   : QString::fromStdString(list_.PathAt(static_cast<std::size_t>(row)));
   }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override {
-    return parent.isValid() ? 0 : static_cast<int>(chain_paths_.size() + subfolders_.size());
+    return parent.isValid() ? 0 : static_cast<int>(list_.Size());
   }
 
   QVariant data(const QModelIndex& index, int role) const override {
-    const int row = index.row();
-    if (!index.isValid() || row >= rowCount()) return {};
-    const bool in_chain = row < ChainLength();
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const auto row = static_cast<std::size_t>(index.row());
     switch (role) {
       case Qt::DisplayRole:
-        return in_chain ? chain_names_[row] : subfolders_[row - ChainLength()];
+        return QString::fromStdString(list_.NameAt(row));
       case Qt::DecorationRole:
-        return in_chain ? open_icon_ : closed_icon_;
+        return list_.OnChain(row) ? open_icon_ : closed_icon_;
       case Qt::ToolTipRole:
-        return PathAt(row);
+        return PathAt(index.row());
       case kDepthRole:
-        return in_chain ? row : ChainLength();
+        return static_cast<int>(list_.DepthAt(row));
       default:
         return {};
     }
@@ -150,10 +86,7 @@ class FolderListModel : public QAbstractListModel {
  private:
   QIcon open_icon_;
   QIcon closed_icon_;
-  QStringList chain_paths_;
-  QStringList chain_names_;
-  QString subfolder_prefix_;
-  QStringList subfolders_;
+  FolderList list_{std::string()};
 };
 
 DirectoryList::DirectoryList(QWidget* parent)
@@ -170,11 +103,7 @@ DirectoryList::DirectoryList(QWidget* parent)
 
 void DirectoryList::ShowFolder(const QString& folder) {
   shown_folder_ = folder;
-  model_->Show(folder, [&folder] {
-    QStringList names = ListSubfolders(folder);
-    SortFolderNames(names);
-    return names;
-  }());
+  model_->Show(folder);
   if (model_->ChainLength() == 0) return;
   const QModelIndex own_item = model_->index(model_->ChainLength() - 1);
   selectionModel()->setCurrentIndex(own_item, QItemSelectionModel::ClearAndSelect);

@@ -1,4 +1,4 @@
-// The drive selector: the volumes a person would copy to, each remembering the last folder
+// The drive selector: the drives a person would copy to, each remembering the last folder
 // visited on it during this run.
 #pragma once
 
@@ -6,7 +6,8 @@
 #include <QString>
 #include <vector>
 
-#include "platform/volumes.h"
+#include "commands/drive_folders.h"
+#include "platform/drives.h"
 
 namespace tarnwick {
 
@@ -14,26 +15,21 @@ class DriveSelector : public QComboBox {
   Q_OBJECT
 
  public:
-  // Lists the machine's user volumes.
-  explicit DriveSelector(QWidget* parent = nullptr);
-  // Lists the given volumes instead (tests).
-  DriveSelector(const std::vector<MountedVolume>& volumes, QWidget* parent);
+  DriveSelector(std::vector<Drive> drives, QWidget* parent);
 
-  // The chooser now shows `folder`: remember it for its volume and select that volume,
-  // without emitting VolumeChosen.
+  // The chooser now shows `folder`: remember it for its drive and select that drive, without
+  // emitting DriveChosen.
   void NoteFolder(const QString& folder);
 
  signals:
-  // The user picked a volume; `folder` is the last folder visited on it, or its mount point.
-  void VolumeChosen(const QString& folder);
+  // The user picked a drive; `folder` is the last folder visited on it, or its root.
+  void DriveChosen(const QString& folder);
 
  private:
-  // `labels` has one entry per volume, empty where the volume has no name of its own.
-  void List(const std::vector<MountedVolume>& volumes, const std::vector<QString>& labels);
-  void Choose(int index);
-
-  std::vector<MountedVolume> volumes_;
-  std::vector<QString> last_folders_;  // per entry, in the order of volumes_
+  DriveFolders folders_;
 };
+
+// "root [label]" for a drive with a name of its own, else its root.
+QString DriveItemText(const Drive& drive);
 
 }  // namespace tarnwick

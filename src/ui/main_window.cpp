@@ -4,14 +4,16 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QStringList>
-#include <filesystem>
+#include <string_view>
 
 #include "app/error_guard.h"
 #include "app/startup.h"
 #include "app/version.h"
 #include "commands/option_toggles.h"
 #include "commands/selection.h"
+#include "copy/copy_command.h"
 #include "platform/path_text.h"
+#include "state/display_form.h"
 
 namespace tarnwick {
 
@@ -51,41 +53,18 @@ QString ButtonText(const std::string& text) {
   return QString::fromStdString(text).replace("&", "&&");
 }
 
-// The process's current folder; one that no longer exists gives way to the root.
-std::string StartFolder() {
-  std::error_code error;
-  auto folder = std::filesystem::current_path(error);
-  if (!error) return folder.string();
-  std::filesystem::current_path("/", error);
-  return "/";
-}
-
 QSize ClientSize(int outer_width, int outer_height) {
   return {outer_width - kFrameWidth, outer_height - kFrameHeight};
 }
 
 }  // namespace
 
-TForm1::TForm1(WindowServices services, QWidget* parent)
-    : QWidget(parent),
-      state_(StartFolder()),
-      qt_open_file_dialog_(this),
-      open_file_dialog_(services.open_file_dialog != nullptr ? *services.open_file_dialog
-                                                             : qt_open_file_dialog_),
-      url_opener_(services.url_opener),
-      copy_progress_(this),
-      platform_{.message_boxes = services.message_boxes,
-                .clock = services.clock,
-                .locale = std::move(services.locale),
-                .executable = services.executable,
-                .copy_progress = &copy_progress_},
-      copy_(state_, platform_) {
+TForm1::TForm1(const Services& services, QWidget* parent)
+    : QWidget(parent), form_(services), state_(form_.State()) {
   setObjectName("Form1");
-  injected_drive_selector_.reset(services.drive_selector);
   BuildControls();
   state_.SetView(this);
-  open_dialog_request_.filter_name = kOpenDialogFilterName;
-  Handle([this] { FormCreate(state_, copy_, platform_, open_dialog_request_); });
+  Handle(FormCreate);
 }
 
 TForm1::~TForm1() { state_.SetView(nullptr); }
@@ -176,12 +155,7 @@ void TForm1::BuildControls() {
 // first grows, which keeps start-up as quick and small as a bare window's.
 void TForm1::BuildLowerControls() {
   if (dir_ != nullptr) return;
-  if (injected_drive_selector_ != nullptr) {
-    drive_combo_box1_ = injected_drive_selector_.release();
-    drive_combo_box1_->setParent(panel1_);
-  } else {
-    drive_combo_box1_ = new DriveSelector(panel1_);
-  }
+  drive_combo_box1_ = new DriveSelector(form_.GetServices().drives.Drives(), panel1_);
   drive_combo_box1_->setObjectName("DriveComboBox1");
   drive_combo_box1_->setGeometry(1, 1, 133, 19);
 
@@ -207,13 +181,15 @@ void TForm1::BuildLowerControls() {
   setTabOrder(drive_combo_box1_, button6_);
   setTabOrder(button6_, memo1_);
 
-  connect(drive_combo_box1_, &DriveSelector::VolumeChosen, this, &TForm1::DriveComboBox1Change);
+  connect(drive_combo_box1_, &DriveSelector::DriveChosen, this, &TForm1::DriveComboBox1Change);
   connect(dir_, &DirectoryList::FolderActivated, this,
           [this](const QString& folder, bool by_double_click) {
             if (by_double_click) {
               DirDblClick(folder);
             } else {
-              Handle([this, &folder] { state_.MoveChooserFolder(folder.toStdString()); });
+              Handle([&folder](MainWindowState& state, const Services& services) {
+                ActivateFolder(state, services, folder.toStdString(), false);
+              });
             }
           });
 
@@ -223,22 +199,16 @@ void TForm1::BuildLowerControls() {
   }
 }
 
-void TForm1::Handle(const std::function<void()>& handler) {
-  // A handler runs to completion before the next one starts.
-  if (handling_) return;
-  handling_ = true;
+void TForm1::Handle(const Handler& handler) {
+  if (form_.Busy()) return;
   // The state holds the size the window has now, which the user may have dragged it to, so a
   // handler's new size takes effect even when it equals the last one set.
   state_.SetWindowWidth(width() + kFrameWidth);
   state_.SetWindowHeight(height() + kFrameHeight);
   applied_client_size_ = size();
-  RunGuarded(platform_.message_boxes, kApplicationTitle, handler);
-  handling_ = false;
+  form_.Run(handler);
   Render();
-  if (close_pending_) {
-    close_pending_ = false;
-    close();
-  }
+  if (form_.TakeDeferredClose()) close();
 }
 
 void TForm1::Render() {
@@ -279,8 +249,13 @@ void TForm1::RenderTarget() {
   }
   label1_->setFont(font);
   label1_->resize(state_.TargetLabelWidth(), state_.TargetLabelHeight());
-  label1_->setText(DisplayForm(QString::fromStdString(state_.TargetText()), QFontMetrics(font),
-                               state_.TargetLabelWidth()));
+  const QFontMetrics metrics(font);
+  const auto width_of = [&metrics](std::string_view text) {
+    return metrics.horizontalAdvance(
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  };
+  label1_->setText(QString::fromStdString(
+      DisplayForm(state_.TargetText(), width_of, state_.TargetLabelWidth())));
 }
 
 void TForm1::RepaintTargetNow() {
@@ -288,73 +263,27 @@ void TForm1::RepaintTargetNow() {
   label1_->repaint();
 }
 
-QString TForm1::DisplayForm(const QString& path, const QFontMetrics& metrics, int width) {
-  if (metrics.horizontalAdvance(path) <= width) return path;
-  // Leading folders give way to "..." one at a time; the root and the last name stay.
-  const QChar separator(kPreferredSeparator);
-  const bool rooted = path.startsWith(separator);
-  QStringList parts = path.split(separator, Qt::SkipEmptyParts);
-  const QString root = rooted ? QString(separator) : QString();
-  while (parts.size() > 1) {
-    parts.removeFirst();
-    const QString candidate = root + "..." + separator + parts.join(separator);
-    if (metrics.horizontalAdvance(candidate) <= width) return candidate;
-  }
-  return metrics.elidedText(path, Qt::ElideLeft, width);
-}
-
-void TForm1::Button1Click() {
-  Handle([this] { copy_.Button1Click(); });
-}
-
-void TForm1::Button2Click() {
-  Handle([this] { ::tarnwick::Button2Click(state_, open_file_dialog_, open_dialog_request_); });
-}
-
-void TForm1::Button3Click() {
-  Handle([this] { ::tarnwick::Button3Click(state_); });
-}
-
-void TForm1::Button4Click() {
-  Handle([this] { ::tarnwick::Button4Click(state_, platform_.executable); });
-}
-
-void TForm1::Button5Click() {
-  Handle([this] { ::tarnwick::Button5Click(state_, platform_.executable); });
-}
-
-void TForm1::Button6Click() {
-  Handle([this] { ::tarnwick::Button6Click(state_, platform_.executable); });
-}
+void TForm1::Button1Click() { Handle(::tarnwick::Button1Click); }
+void TForm1::Button2Click() { Handle(::tarnwick::Button2Click); }
+void TForm1::Button3Click() { Handle(::tarnwick::Button3Click); }
+void TForm1::Button4Click() { Handle(::tarnwick::Button4Click); }
+void TForm1::Button5Click() { Handle(::tarnwick::Button5Click); }
+void TForm1::Button6Click() { Handle(::tarnwick::Button6Click); }
+void TForm1::Panel2DblClick() { Handle(::tarnwick::Panel2DblClick); }
+void TForm1::Memo1DblClick() { Handle(::tarnwick::Memo1DblClick); }
+void TForm1::Label1DblClick() { Handle(::tarnwick::Label1DblClick); }
+void TForm1::URLlabelClick() { Handle(::tarnwick::URLlabelClick); }
 
 void TForm1::DriveComboBox1Change(const QString& folder) {
-  Handle([this, &folder] {
-    state_.MoveChooserFolder(folder.toStdString());  // a failure skips the change event
-    ::tarnwick::DriveComboBox1Change(state_);
+  Handle([&folder](MainWindowState& state, const Services& services) {
+    ChooseDrive(state, services, folder.toStdString());
   });
 }
 
 void TForm1::DirDblClick(const QString& folder) {
-  Handle([this, &folder] {
-    ::tarnwick::DirDblClick(state_);
-    state_.MoveChooserFolder(folder.toStdString());
+  Handle([&folder](MainWindowState& state, const Services& services) {
+    ActivateFolder(state, services, folder.toStdString(), true);
   });
-}
-
-void TForm1::Panel2DblClick() {
-  Handle([this] { ::tarnwick::Panel2DblClick(state_); });
-}
-
-void TForm1::Memo1DblClick() {
-  Handle([this] { ::tarnwick::Memo1DblClick(state_); });
-}
-
-void TForm1::Label1DblClick() {
-  Handle([this] { ::tarnwick::Label1DblClick(state_); });
-}
-
-void TForm1::URLlabelClick() {
-  Handle([this] { ::tarnwick::URLlabelClick(url_opener_, url_label_->text().toStdString()); });
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -390,16 +319,7 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  if (handling_) {
-    // A close during a copy waits until the copy has returned.
-    close_pending_ = true;
-    event->ignore();
-    return;
-  }
-  handling_ = true;
-  const bool may_close = CloseRequested(state_, platform_);
-  handling_ = false;
-  if (may_close) {
+  if (form_.CloseRequested() == FormLogic::CloseAnswer::kClose) {
     event->accept();
   } else {
     event->ignore();

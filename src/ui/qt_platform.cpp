@@ -1,10 +1,16 @@
 #include "ui/qt_platform.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileDialog>
+#include <QHash>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <QUrl>
+
+#include "platform/volumes.h"
 
 namespace tarnwick {
 
@@ -42,7 +48,7 @@ bool QtMessageBoxes::Ask(const Message& message) {
 }
 
 std::optional<std::string> QtOpenFileDialog::ChooseFile(const OpenFileRequest& request) {
-  QFileDialog dialog(parent_, QString::fromStdString(request.title),
+  QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(request.title),
                      QString::fromStdString(request.initial_folder),
                      QString::fromStdString(request.filter_name) + " (*)");
   dialog.setFileMode(QFileDialog::AnyFile);
@@ -54,6 +60,24 @@ std::optional<std::string> QtOpenFileDialog::ChooseFile(const OpenFileRequest& r
 
 void QtUrlOpener::OpenUrl(const std::string& address) {
   QDesktopServices::openUrl(QUrl(QString::fromStdString(address), QUrl::StrictMode));
+}
+
+std::vector<Drive> QtDriveList::Drives() const {
+  std::vector<MountedVolume> mounted;
+  QHash<QString, QString> labels_by_root;
+  for (const QStorageInfo& storage : QStorageInfo::mountedVolumes()) {
+    if (!storage.isValid()) continue;
+    mounted.push_back({.root_path = storage.rootPath().toStdString(),
+                       .device = storage.device().toStdString(),
+                       .file_system_type = storage.fileSystemType().toStdString()});
+    labels_by_root.insert(storage.rootPath(), storage.name());
+  }
+  std::vector<Drive> drives;
+  for (const MountedVolume& volume : UserVolumes(mounted)) {
+    const QString root = QString::fromStdString(volume.root_path);
+    drives.push_back({volume.root_path, labels_by_root.value(root).toStdString()});
+  }
+  return drives;
 }
 
 LocaleFormats LocaleFormatsFrom(const QLocale& locale) {

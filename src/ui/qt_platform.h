@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/desktop.h"
+#include "platform/drives.h"
 #include "platform/message_boxes.h"
 
 namespace tarnwick {
@@ -17,14 +18,17 @@ class QtMessageBoxes final : public MessageBoxes {
   bool Ask(const Message& message) override;
 };
 
-// Qt's own file dialog; a typed name of a file that does not exist is accepted.
+// Qt's own file dialog over the active window; a typed name of a file that does not exist is
+// accepted.
 class QtOpenFileDialog final : public OpenFileDialog {
  public:
-  explicit QtOpenFileDialog(QWidget* parent) : parent_(parent) {}
   std::optional<std::string> ChooseFile(const OpenFileRequest& request) override;
+};
 
- private:
-  QWidget* parent_;
+// The mounted volumes a person would copy to, with their labels.
+class QtDriveList final : public DriveList {
+ public:
+  std::vector<Drive> Drives() const override;
 };
 
 class QtUrlOpener final : public UrlOpener {

@@ -15,8 +15,7 @@ using testing::WriteFile;
 
 class StartupTest : public ::testing::Test, protected testing::ScriptedWorld {
  protected:
-  StartupTest()
-      : start_folder_(fs::current_path().string()), state_(start_folder_), copy_(state_, platform) {
+  StartupTest() : start_folder_(fs::current_path().string()), state_(start_folder_) {
     fs::create_directories(folder.Path() / "out");
     out_ = fs::canonical(folder.Path() / "out").string();
     source_ = folder / "report.txt";
@@ -25,12 +24,10 @@ class StartupTest : public ::testing::Test, protected testing::ScriptedWorld {
 
   void Settings(const std::string& contents) { WriteFile(folder / "app/velmo.ini", contents); }
   std::string SettingsText() { return ReadFile(folder / "app/velmo.ini"); }
-  void Start() { FormCreate(state_, copy_, platform, dialog_); }
+  void Start() { FormCreate(state_, services); }
 
   std::string start_folder_;
   MainWindowState state_;
-  CopyCommand copy_;
-  OpenFileRequest dialog_;
   std::string out_;
   std::string source_;
 };
@@ -49,8 +46,9 @@ TEST_F(StartupTest, FirstRunWithoutSettingsFile) {
   EXPECT_EQ(state_.WindowHeight(), 104);
   EXPECT_EQ(state_.TargetLabelWidth(), 230);
   EXPECT_EQ(state_.TargetFontSize(), kTargetFontAsBuilt);
-  EXPECT_EQ(dialog_.initial_folder, folder / "app/");
-  EXPECT_EQ(dialog_.title, "Select File to Copy");
+  EXPECT_EQ(state_.OpenDialog().initial_folder, folder / "app/");
+  EXPECT_EQ(state_.OpenDialog().title, "Select File to Copy");
+  EXPECT_EQ(state_.OpenDialog().filter_name, "All Files");
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_FALSE(fs::exists(folder / "app/velmo.ini"));  // reading creates nothing
 }
@@ -149,7 +147,7 @@ TEST_F(StartupTest, CloseSavesSourceAndTargetAsTheyStand) {
   Settings("; job\n[Name]\nAuto=1\n");
   state_.SetSourceText(folder / "deleted-already.txt");
   state_.SetTargetText(out_ + "/");
-  EXPECT_TRUE(CloseRequested(state_, platform));
+  EXPECT_TRUE(CloseRequested(state_, services));
   EXPECT_EQ(SettingsText(), "; job\n[Name]\nAuto=1\n[Files]\nSource=" +
                                 folder / "deleted-already.txt" + "\nTarget=" + out_ + "/\n");
   EXPECT_TRUE(boxes.shown.empty());
@@ -159,11 +157,11 @@ TEST_F(StartupTest, FailedSaveAtCloseShowsTheErrorAndAsks) {
   // The executable's folder is a regular file: nothing can be written beside it.
   WriteFile(folder / "blocked", "");
   FixedExecutableLocation blocked(folder / "blocked/tarnwick");
-  Platform blocked_platform{boxes, clock, LocaleFormats{}, blocked};
+  const Services blocked_services = With(blocked);
   for (bool answer : {false, true}) {
     boxes.shown.clear();
     boxes.answer = answer;
-    EXPECT_EQ(CloseRequested(state_, blocked_platform), answer);
+    EXPECT_EQ(CloseRequested(state_, blocked_services), answer);
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.shown[0], (Message{MessageIcon::kError, "Hollenby Tarnwick",
                                        "Unable to write to " + folder / "blocked/velmo.ini."}));

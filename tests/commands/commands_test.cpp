@@ -14,7 +14,7 @@ using testing::WriteFile;
 
 struct ToggleCase {
   const char* name;
-  void (*press)(MainWindowState&, const ExecutableLocation&);
+  void (*press)(MainWindowState&, const Services&);
   const char* section;
   const char* key;
   const char* on_caption;
@@ -22,51 +22,49 @@ struct ToggleCase {
   const std::string& (MainWindowState::*caption)() const;
 };
 
-class ToggleTest : public ::testing::TestWithParam<ToggleCase> {
+class ToggleTest : public ::testing::TestWithParam<ToggleCase>, protected testing::ScriptedWorld {
  protected:
-  ToggleTest() : executable_(folder_ / "tarnwick"), state_("/") {}
+  ToggleTest() : state_("/") {}
   std::string Stored() {
-    return SettingsFile(folder_ / "velmo.ini")
+    return SettingsFile(folder / "app/velmo.ini")
         .ReadSettingText(GetParam().section, GetParam().key, "absent");
   }
   const std::string& Caption() { return (state_.*GetParam().caption)(); }
 
-  testing::TempFolder folder_;
-  FixedExecutableLocation executable_;
   MainWindowState state_;
 };
 
 TEST_P(ToggleTest, FirstPressSwitchesOnAndCreatesTheFile) {
-  GetParam().press(state_, executable_);
+  GetParam().press(state_, services);
   EXPECT_EQ(Stored(), "1");
   EXPECT_EQ(Caption(), GetParam().on_caption);
-  GetParam().press(state_, executable_);
+  GetParam().press(state_, services);
   EXPECT_EQ(Stored(), "0");
   EXPECT_EQ(Caption(), GetParam().off_caption);
 }
 
 TEST_P(ToggleTest, FlipsWhatTheFileHoldsNotWhatTheButtonShows) {
   // Edited by hand while the program runs: 5 reads as on.
-  WriteFile(folder_ / "velmo.ini",
+  WriteFile(folder / "app/velmo.ini",
             std::string("[") + GetParam().section + "]\n" + GetParam().key + "=5\n");
   state_.SetAutoExecuteCaption("DONE");
   state_.SetAutoDeleteCaption("Auto Delete: Off");
   state_.SetAutoNameCaption("Auto Name: Off");
-  GetParam().press(state_, executable_);
+  GetParam().press(state_, services);
   EXPECT_EQ(Stored(), "0");
   EXPECT_EQ(Caption(), GetParam().off_caption);
 
-  WriteFile(folder_ / "velmo.ini",
+  WriteFile(folder / "app/velmo.ini",
             std::string("[") + GetParam().section + "]\n" + GetParam().key + "=yes\n");
-  GetParam().press(state_, executable_);
+  GetParam().press(state_, services);
   EXPECT_EQ(Stored(), "1");
 }
 
 TEST_P(ToggleTest, RefusedWriteKeepsCaptionAndRaises) {
-  WriteFile(folder_ / "plain", "");
-  FixedExecutableLocation blocked(folder_ / "plain/tarnwick");
+  WriteFile(folder / "plain", "");
+  FixedExecutableLocation blocked(folder / "plain/tarnwick");
   const std::string before = Caption();
-  EXPECT_THROW(GetParam().press(state_, blocked), SettingsWriteError);
+  EXPECT_THROW(GetParam().press(state_, With(blocked)), SettingsWriteError);
   EXPECT_EQ(Caption(), before);
 }
 
@@ -81,31 +79,23 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Auto Name: Off", &MainWindowState::AutoNameCaption}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class ScriptedFileDialog : public OpenFileDialog {
- public:
-  std::optional<std::string> ChooseFile(const OpenFileRequest& request) override {
-    requests.push_back(request);
-    return answer;
-  }
-  std::optional<std::string> answer;
-  std::vector<OpenFileRequest> requests;
-};
+class SelectionTest : public ::testing::Test, protected testing::ScriptedWorld {};
 
-TEST(SelectionTest, FromButtonTakesTheChosenFileAndAlwaysEnablesCopying) {
+TEST_F(SelectionTest, FromButtonTakesTheChosenFileAndAlwaysEnablesCopying) {
   MainWindowState state("/");
-  ScriptedFileDialog dialog;
-  const OpenFileRequest request{"Select File to Copy", "/opt/app/", "All Files"};
+  state.OpenDialog() = {"Select File to Copy", "/opt/app/", "All Files"};
+  testing::ScriptedFileDialog& dialog = file_dialog;
 
   state.SetCopyEnabled(false);
   state.SetAutoExecuteCaption("DONE");
   dialog.answer = "/home/me/new.txt";
-  Button2Click(state, dialog, request);
+  Button2Click(state, services);
   EXPECT_EQ(state.SourceText(), "/home/me/new.txt");
   EXPECT_TRUE(state.CopyEnabled());
 
   state.SetCopyEnabled(false);
   dialog.answer.reset();  // cancelled
-  Button2Click(state, dialog, request);
+  Button2Click(state, services);
   EXPECT_EQ(state.SourceText(), "/home/me/new.txt");
   EXPECT_TRUE(state.CopyEnabled());
   EXPECT_EQ(state.AutoExecuteCaption(), "DONE");
@@ -114,60 +104,58 @@ TEST(SelectionTest, FromButtonTakesTheChosenFileAndAlwaysEnablesCopying) {
   EXPECT_EQ(dialog.requests[0].title, "Select File to Copy");
 }
 
-TEST(SelectionTest, WindowHeightCommands) {
+TEST_F(SelectionTest, WindowHeightCommands) {
   MainWindowState state("/");
   state.SetWindowHeight(kCollapsedWindowHeight);
-  Button3Click(state);
+  Button3Click(state, services);
   EXPECT_EQ(state.WindowHeight(), 300);
-  Button3Click(state);
+  Button3Click(state, services);
   EXPECT_EQ(state.WindowHeight(), 300);
-  Memo1DblClick(state);
+  Memo1DblClick(state, services);
   EXPECT_EQ(state.WindowHeight(), 104);
-  Button3Click(state);
-  Panel2DblClick(state);
+  Button3Click(state, services);
+  Panel2DblClick(state, services);
   EXPECT_EQ(state.WindowHeight(), 104);
 }
 
-TEST(SelectionTest, TargetFollowsTheChooserWithTheWholePath) {
-  testing::CurrentFolderGuard restore;
-  testing::TempFolder folder;
+TEST_F(SelectionTest, TargetFollowsTheChooserWithTheWholePath) {
   const std::string deep = fs::canonical(folder.Path()).string() + "/a-rather-long-folder-name";
   fs::create_directories(deep);
   MainWindowState state("/");
 
   state.MoveChooserFolder(deep);
   state.SetTargetText("something else");
-  DriveComboBox1Change(state);
+  DriveComboBox1Change(state, services);
   EXPECT_EQ(state.TargetText(), deep);
   EXPECT_EQ(state.TargetFontSize(), kTargetFontAsBuilt);  // the length rule is not applied here
 
   state.SetTargetText("x");
-  DirDblClick(state);
+  DirDblClick(state, services);
   EXPECT_EQ(state.TargetText(), deep);
   EXPECT_EQ(state.TargetFontSize(), kTargetFontShrunk);
 }
 
-TEST(SelectionTest, ShortFolderKeepsTheBigFontOnDoubleClick) {
-  testing::CurrentFolderGuard restore;
+TEST_F(SelectionTest, ShortFolderKeepsTheBigFontOnDoubleClick) {
   MainWindowState state("/");
   state.MoveChooserFolder("/tmp");
-  DirDblClick(state);
+  DirDblClick(state, services);
   EXPECT_EQ(state.TargetFontSize(), kTargetFontAsBuilt);
-  Label1DblClick(state);  // the label's own double-click skips the length test
+  Label1DblClick(state, services);  // the label's own double-click skips the length test
   EXPECT_EQ(state.TargetFontSize(), kTargetFontShrunk);
 }
 
-TEST(SelectionTest, LinkOpensOnlyWebAddresses) {
-  struct RecordingOpener : UrlOpener {
-    void OpenUrl(const std::string& address) override { opened.push_back(address); }
-    std::vector<std::string> opened;
-  } opener;
+TEST_F(SelectionTest, LinkOpensOnlyWebAddresses) {
   for (const char* address :
        {"https://tw.example", "HTTP://tw.example/x", "file:///etc/passwd", "/usr/bin/xterm",
         "javascript:alert(1)", "ftp://tw.example", "https:tw.example", ""}) {
-    URLlabelClick(opener, address);
+    OpenWebAddress(opener, address);
   }
   EXPECT_EQ(opener.opened, (std::vector<std::string>{"https://tw.example", "HTTP://tw.example/x"}));
+
+  opener.opened.clear();
+  MainWindowState state("/");
+  URLlabelClick(state, services);
+  EXPECT_EQ(opener.opened, std::vector<std::string>{kProjectPage});
 }
 
 }  // namespace

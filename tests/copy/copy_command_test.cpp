@@ -19,7 +19,7 @@ using testing::WriteFile;
 
 class CopyCommandTest : public ::testing::Test, protected testing::ScriptedWorld {
  protected:
-  CopyCommandTest() : state_(fs::current_path().string()), command_(state_, platform) {
+  CopyCommandTest() : state_(fs::current_path().string()) {
     fs::create_directories(folder.Path() / "src");
     fs::create_directories(folder.Path() / "out");
     source_ = folder / "src/report.txt";
@@ -48,7 +48,6 @@ class CopyCommandTest : public ::testing::Test, protected testing::ScriptedWorld
   }
 
   MainWindowState state_;
-  CopyCommand command_;
   std::string source_;
   std::string out_;
 };
@@ -81,7 +80,7 @@ TEST_P(CopyDestinationTest, CopiesUnderTheComposedNameAndLeavesTheFolder) {
   SetAutoName(c.auto_name);
   fs::current_path(out_);  // where an empty target text points
 
-  command_.Button1Click();
+  Button1Click(state_, services);
 
   EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().front();
   EXPECT_EQ(FilesIn(out_), std::vector<std::string>{c.copy_name});
@@ -115,14 +114,14 @@ TEST_F(CopyCommandTest, ShowsTheDestinationWhileCopying) {
     std::vector<std::string> seen;
   } view(state_);
   state_.SetView(&view);
-  command_.Button1Click();
+  Button1Click(state_, services);
   EXPECT_EQ(view.seen, std::vector<std::string>{out_ + "/report.txt"});
   EXPECT_EQ(state_.TargetFontSize(), kTargetFontShrunk);  // the path is long
 }
 
 TEST_F(CopyCommandTest, EmptySourceGivesEmptyCopy) {
   WriteFile(source_, "");
-  command_.Button1Click();
+  Button1Click(state_, services);
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_TRUE(fs::exists(out_ + "/report.txt"));
   EXPECT_EQ(fs::file_size(out_ + "/report.txt"), 0u);
@@ -135,13 +134,13 @@ TEST_F(CopyCommandTest, LargeSourceIsCopiedAndMovedWhole) {
   for (int i = 0; contents.size() < (9u << 20) + 123; ++i)
     contents += std::to_string(i * 7919LL) + ",";
   WriteFile(source_, contents);
-  command_.Button1Click();
+  Button1Click(state_, services);
   EXPECT_EQ(ReadFile(out_ + "/report.txt"), contents);
 
   std::reverse(contents.begin(), contents.end());
   WriteFile(source_, contents);
   state_.SetAutoDeleteCaption("Auto Delete: On");
-  command_.Button1Click();
+  Button1Click(state_, services);
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_EQ(ReadFile(out_ + "/report.txt"), contents);
   EXPECT_FALSE(fs::exists(source_));
@@ -150,12 +149,12 @@ TEST_F(CopyCommandTest, LargeSourceIsCopiedAndMovedWhole) {
 TEST_F(CopyCommandTest, AutoDeleteOnlyOnTheExactCaption) {
   for (const char* caption : {"Auto Delete", "Auto Delete: Off"}) {
     state_.SetAutoDeleteCaption(caption);
-    command_.Button1Click();
+    Button1Click(state_, services);
     EXPECT_TRUE(fs::exists(source_)) << caption;
     EXPECT_TRUE(state_.CopyEnabled()) << caption;
   }
   state_.SetAutoDeleteCaption("Auto Delete: On");
-  command_.Button1Click();
+  Button1Click(state_, services);
   EXPECT_FALSE(fs::exists(source_));
   EXPECT_EQ(ReadFile(out_ + "/report.txt"), "twelve bytes");
   EXPECT_FALSE(state_.CopyEnabled());
@@ -164,10 +163,10 @@ TEST_F(CopyCommandTest, AutoDeleteOnlyOnTheExactCaption) {
 }
 
 TEST_F(CopyCommandTest, SecondCopyReplacesTheFirstKeepingItsPermissions) {
-  command_.Button1Click();
+  Button1Click(state_, services);
   fs::permissions(out_ + "/report.txt", fs::perms(0640));
   WriteFile(source_, "changed");
-  command_.Button1Click();
+  Button1Click(state_, services);
   EXPECT_EQ(ReadFile(out_ + "/report.txt"), "changed");
   EXPECT_EQ(fs::status(out_ + "/report.txt").permissions(), fs::perms(0640));
   EXPECT_EQ(FilesIn(out_), std::vector<std::string>{"report.txt"});
@@ -176,7 +175,7 @@ TEST_F(CopyCommandTest, SecondCopyReplacesTheFirstKeepingItsPermissions) {
 TEST_F(CopyCommandTest, ReplacedCopyKeepsItsOwner) {
   WriteFile(out_ + "/report.txt", "earlier");
   if (::chown((out_ + "/report.txt").c_str(), 1234, 5678) != 0) GTEST_SKIP() << "needs root";
-  command_.Button1Click();
+  Button1Click(state_, services);
   struct stat info {};
   ASSERT_EQ(::stat((out_ + "/report.txt").c_str(), &info), 0);
   EXPECT_EQ(info.st_uid, 1234u);
@@ -201,7 +200,7 @@ TEST_F(CopyCommandTest, DestinationThatIsNoPlainFileIsLeftAlone) {
     c.make(out_ + "/report.txt");
     const auto type = fs::symlink_status(out_ + "/report.txt").type();
     state_.SetAutoDeleteCaption("Auto Delete: On");
-    command_.Button1Click();
+    Button1Click(state_, services);
     ExpectWarning(source_ + " could not be copied.");
     EXPECT_EQ(fs::symlink_status(out_ + "/report.txt").type(), type);
     EXPECT_EQ(FilesIn(out_), std::vector<std::string>{"report.txt"});
@@ -212,7 +211,7 @@ TEST_F(CopyCommandTest, DestinationThatIsNoPlainFileIsLeftAlone) {
 TEST_F(CopyCommandTest, LinkedDestinationIsWrittenThrough) {
   WriteFile(folder / "real.txt", "old");
   fs::create_symlink(folder / "real.txt", out_ + "/report.txt");
-  command_.Button1Click();
+  Button1Click(state_, services);
   EXPECT_TRUE(fs::is_symlink(out_ + "/report.txt"));
   EXPECT_EQ(ReadFile(folder / "real.txt"), "twelve bytes");
 }
@@ -221,14 +220,13 @@ TEST_F(CopyCommandTest, AutoNamedCopiesInOneSecondOverwriteOtherwiseAccumulate) 
   SetAutoName(true);
   testing::ScriptedClock ticking_clock(
       {kAfternoon, kAfternoon, kAfternoon, kAfternoon, {2001, 6, 19, 15, 45, 13}});
-  CopyCommand command(state_, Platform{platform.message_boxes, ticking_clock, platform.locale,
-                                       platform.executable});
-  command.Button1Click();
+  const Services ticking_services = With(ticking_clock);
+  Button1Click(state_, ticking_services);
   WriteFile(source_, "second");
-  command.Button1Click();
+  Button1Click(state_, ticking_services);
   EXPECT_EQ(FilesIn(out_), std::vector<std::string>{"6-19-01-3-45-12 PM.txt"});
   EXPECT_EQ(ReadFile(out_ + "/6-19-01-3-45-12 PM.txt"), "second");
-  command.Button1Click();
+  Button1Click(state_, ticking_services);
   EXPECT_EQ(FilesIn(out_),
             (std::vector<std::string>{"6-19-01-3-45-12 PM.txt", "6-19-01-3-45-13 PM.txt"}));
 }
@@ -238,7 +236,7 @@ TEST_F(CopyCommandTest, MissingSourceIsReportedAndNothingChanges) {
     boxes.shown.clear();
     state_.SetSourceText(source);
     state_.SetAutoDeleteCaption("Auto Delete: On");
-    command_.Button1Click();
+    Button1Click(state_, services);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0],
               (Message{MessageIcon::kInformation, "Information", "File to copy not found"}));
@@ -253,7 +251,7 @@ TEST_F(CopyCommandTest, MissingSourceIsReportedAndNothingChanges) {
 TEST_F(CopyCommandTest, MissingTargetFolderIsAWarning) {
   state_.SetTargetText(folder / "nowhere");
   state_.SetAutoDeleteCaption("Auto Delete: On");
-  command_.Button1Click();
+  Button1Click(state_, services);
   ExpectWarning(source_ + " could not be copied.");
   EXPECT_TRUE(fs::exists(source_));
   EXPECT_EQ(state_.AutoExecuteCaption(), "Auto Execute");
@@ -271,7 +269,7 @@ TEST_F(CopyCommandTest, CopyOntoTheSourceItselfNeverTouchesIt) {
     boxes.shown.clear();
     state_.SetTargetText(c.target);
     state_.SetAutoDeleteCaption("Auto Delete: On");
-    command_.Button1Click();
+    Button1Click(state_, services);
     SCOPED_TRACE(c.how);
     ExpectWarning(source_ + " could not be copied.");
     EXPECT_EQ(ReadFile(source_), "twelve bytes");
@@ -288,7 +286,7 @@ TEST_F(CopyCommandTest, FullDiskKeepsTheEarlierCopyAndLeavesNoPartialFile) {
   state_.SetTargetText(folder / "small");
   state_.SetAutoDeleteCaption("Auto Delete: On");
 
-  command_.Button1Click();
+  Button1Click(state_, services);
 
   ExpectWarning(source_ + " could not be copied.");
   EXPECT_EQ(ReadFile(folder / "small/report.txt"), earlier);
@@ -306,8 +304,8 @@ TEST_F(CopyCommandTest, ShortWriteIsAFailureAndKeepsTheSource) {
   WriteFile(out_ + "/report.txt", "earlier");
   WriteFile(source_, std::string(10 * kCopyBlockSize, 'q'));
   state_.SetAutoDeleteCaption("Auto Delete: On");
-  command_.SetBlockWriterForTesting(&WriteHalfOfEveryThirdBlock);
-  command_.Button1Click();
+  services.write_block = &WriteHalfOfEveryThirdBlock;
+  Button1Click(state_, services);
   ExpectWarning(source_ + " could not be copied.");
   EXPECT_EQ(ReadFile(out_ + "/report.txt"), "earlier");
   EXPECT_EQ(FilesIn(out_), std::vector<std::string>{"report.txt"});
@@ -320,7 +318,7 @@ TEST_F(CopyCommandTest, ReadOnlyTargetIsAWarning) {
   WriteFile(folder / "ro/report.txt", "protected");
   ASSERT_TRUE(target.MakeReadOnly());
   state_.SetTargetText(folder / "ro");
-  command_.Button1Click();
+  Button1Click(state_, services);
   ExpectWarning(source_ + " could not be copied.");
   EXPECT_EQ(ReadFile(folder / "ro/report.txt"), "protected");
 }
@@ -333,7 +331,7 @@ TEST_F(CopyCommandTest, FailedDeletionIsReportedAfterTheCopyIsDone) {
   ASSERT_TRUE(sources.MakeReadOnly());
   state_.SetSourceText(source);
   state_.SetAutoDeleteCaption("Auto Delete: On");
-  command_.Button1Click();
+  Button1Click(state_, services);
   ExpectWarning(source + " could not be deleted.");
   EXPECT_EQ(ReadFile(out_ + "/report.txt"), "stays");
   EXPECT_EQ(state_.AutoExecuteCaption(), "DONE");

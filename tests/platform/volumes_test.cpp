@@ -83,42 +83,5 @@ TEST(UserVolumesTest, ShowsAMountPointOnceAsTheMountOnTop) {
   EXPECT_EQ(volumes[1].device, "/dev/sdc1");
 }
 
-struct RootCase {
-  const char* name;
-  const char* folder;
-  const char* root;
-};
-
-void PrintTo(const RootCase& c, std::ostream* os) { *os << c.name; }
-
-class VolumeRootOfTest : public ::testing::TestWithParam<RootCase> {};
-
-TEST_P(VolumeRootOfTest, FindsTheInnermostMountHoldingTheFolder) {
-  const std::vector<MountedVolume> volumes = {
-      {"/", "/dev/sda2", "ext4"},
-      {"/mnt/a", "/dev/sdb1", "ext4"},
-      {"/mnt/a/b", "/dev/sdc1", "ext4"},
-      {"/media/usb/", "/dev/sdd1", "vfat"},
-  };
-  EXPECT_EQ(VolumeRootOf(GetParam().folder, volumes), GetParam().root);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Folders, VolumeRootOfTest,
-    ::testing::Values(RootCase{"Root", "/", "/"}, RootCase{"OnRoot", "/home/ann", "/"},
-                      RootCase{"MountPointItself", "/mnt/a", "/mnt/a"},
-                      RootCase{"MountPointWithSeparator", "/mnt/a/", "/mnt/a"},
-                      RootCase{"BelowMount", "/mnt/a/x/y", "/mnt/a"},
-                      RootCase{"SiblingSharingPrefix", "/mnt/ab", "/"},
-                      RootCase{"NestedMount", "/mnt/a/b/c", "/mnt/a/b"},
-                      RootCase{"NextToNestedMount", "/mnt/a/bc", "/mnt/a"},
-                      RootCase{"MountListedWithSeparator", "/media/usb/photos", "/media/usb"},
-                      RootCase{"Relative", "mnt/a", ""}),
-    [](const ::testing::TestParamInfo<RootCase>& info) { return std::string(info.param.name); });
-
-TEST(VolumeRootOfWithoutRootTest, IsEmptyWhenNoVolumeHoldsTheFolder) {
-  EXPECT_EQ(VolumeRootOf("/home/ann", {{"/mnt/a", "/dev/sdb1", "ext4"}}), "");
-}
-
 }  // namespace
 }  // namespace tarnwick

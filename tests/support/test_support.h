@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/services.h"
 
 namespace tarnwick::testing {
 
@@ -115,12 +115,29 @@ class ScriptedClock : public Clock {
   mutable std::size_t next_ = 0;
 };
 
+// Answers the open-file dialog as told; cancelled when there is no answer.
+class ScriptedFileDialog : public OpenFileDialog {
+ public:
+  std::optional<std::string> ChooseFile(const OpenFileRequest& request) override {
+    requests.push_back(request);
+    return answer;
+  }
+  std::optional<std::string> answer;
+  std::vector<OpenFileRequest> requests;
+};
+
+class RecordingOpener : public UrlOpener {
+ public:
+  void OpenUrl(const std::string& address) override { opened.push_back(address); }
+  std::vector<std::string> opened;
+};
+
 // 3:45:12 PM on 19 June 2001.
 inline constexpr LocalDateTime kAfternoon{2001, 6, 19, 15, 45, 12};
 
 // What the logic's handlers see of the world: the program in the folder app/ of a temporary
-// folder (its settings file beside it), scripted message boxes and a clock stopped at
-// kAfternoon. The current folder is put back afterwards.
+// folder (its settings file beside it), scripted message boxes and dialog, a clock stopped at
+// kAfternoon and one drive, "/". The current folder is put back afterwards.
 struct ScriptedWorld {
   ScriptedWorld() { fs::create_directories(folder.Path() / "app"); }
 
@@ -129,8 +146,32 @@ struct ScriptedWorld {
   FixedExecutableLocation executable{folder / "app/tarnwick"};
   RecordingMessageBoxes boxes;
   ScriptedClock clock{{kAfternoon}};
-  Platform platform{
-      .message_boxes = boxes, .clock = clock, .locale = LocaleFormats{}, .executable = executable};
+  ScriptedFileDialog file_dialog;
+  RecordingOpener opener;
+  FixedDriveList drives{{{"/", ""}}};
+  Services services{.message_boxes = boxes,
+                    .open_file_dialog = file_dialog,
+                    .url_opener = opener,
+                    .clock = clock,
+                    .locale = LocaleFormats{},
+                    .executable = executable,
+                    .drives = drives};
+
+  // The same world with another executable (its settings file beside it) or clock.
+  Services With(const ExecutableLocation& other) const { return With(clock, other); }
+  Services With(const Clock& other_clock) const { return With(other_clock, executable); }
+  Services With(const Clock& other_clock, const ExecutableLocation& other) const {
+    Services changed{.message_boxes = services.message_boxes,
+                     .open_file_dialog = services.open_file_dialog,
+                     .url_opener = services.url_opener,
+                     .clock = other_clock,
+                     .locale = services.locale,
+                     .executable = other,
+                     .drives = services.drives,
+                     .copy_progress = services.copy_progress,
+                     .write_block = services.write_block};
+    return changed;
+  }
 };
 
 }  // namespace tarnwick::testing

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/test_support.h"
+#include "ui/qt_platform.h"
 
 namespace tarnwick {
 namespace {
@@ -52,11 +53,8 @@ class DriveSelectorTest : public ::testing::Test {
   }
 
   TempFolder temp_;
-  DriveSelector selector_{{{"/", "/dev/sda2", "ext4"},
-                           {temp_ / "usb", "/dev/sdb1", "vfat"},
-                           {temp_ / "disk/", "/dev/sdc1", "ext4"}},
-                          nullptr};
-  QSignalSpy chosen_{&selector_, &DriveSelector::VolumeChosen};
+  DriveSelector selector_{{{"/", ""}, {temp_ / "usb", "STICK"}, {temp_ / "disk/", ""}}, nullptr};
+  QSignalSpy chosen_{&selector_, &DriveSelector::DriveChosen};
 };
 
 TEST_F(DriveSelectorTest, UnvisitedVolumeGivesItsMountPoint) {
@@ -114,12 +112,15 @@ TEST_F(DriveSelectorTest, RemovedFolderGivesTheMountPoint) {
   EXPECT_EQ(Chosen(), (std::vector<std::string>{temp_ / "usb"}));
 }
 
-TEST(DriveSelectorMachineTest, ListsTheRootFirst) {
-  DriveSelector selector;
+TEST_F(DriveSelectorTest, ShowsALabelBesideTheRoot) {
+  EXPECT_EQ(selector_.itemText(kRoot), "/");
+  EXPECT_EQ(selector_.itemText(kUsb), Q(temp_ / "usb") + " [STICK]");
+}
 
-  ASSERT_GE(selector.count(), 1);
-  const QString first = selector.itemText(0);
-  EXPECT_TRUE(first == "/" || first.startsWith("/ [")) << first.toStdString();
+TEST(DriveListMachineTest, ListsTheRootFirst) {
+  const std::vector<Drive> drives = QtDriveList().Drives();
+  ASSERT_GE(drives.size(), 1u);
+  EXPECT_EQ(drives[0].root, "/");
 }
 
 }  // namespace

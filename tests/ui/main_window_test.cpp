@@ -7,8 +7,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "commands/selection.h"
 #include "settings/settings_file.h"
 #include "support/test_support.h"
+#include "ui/qt_platform.h"
 
 namespace tarnwick {
 namespace {
@@ -16,18 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ReadFile;
 using testing::WriteFile;
-
-class ScriptedFileDialog : public OpenFileDialog {
- public:
-  std::optional<std::string> ChooseFile(const OpenFileRequest&) override { return answer; }
-  std::optional<std::string> answer;
-};
-
-class RecordingOpener : public UrlOpener {
- public:
-  void OpenUrl(const std::string& address) override { opened.push_back(address); }
-  std::vector<std::string> opened;
-};
 
 class MainWindowTest : public ::testing::Test {
  protected:
@@ -45,14 +35,7 @@ class MainWindowTest : public ::testing::Test {
   }
 
   TForm1& Open() {
-    form_ = std::make_unique<TForm1>(
-        WindowServices{.message_boxes = boxes_,
-                       .open_file_dialog = &file_dialog_,
-                       .url_opener = opener_,
-                       .clock = clock_,
-                       .locale = LocaleFormats{},
-                       .executable = executable_,
-                       .drive_selector = new DriveSelector({{"/", "/dev/vda", "ext4"}}, nullptr)});
+    form_ = std::make_unique<TForm1>(services_);
     form_->show();
     return *form_;
   }
@@ -71,8 +54,16 @@ class MainWindowTest : public ::testing::Test {
   FixedExecutableLocation executable_;
   testing::RecordingMessageBoxes boxes_;
   testing::ScriptedClock clock_;
-  ScriptedFileDialog file_dialog_;
-  RecordingOpener opener_;
+  testing::ScriptedFileDialog file_dialog_;
+  testing::RecordingOpener opener_;
+  FixedDriveList drives_{{{"/", ""}}};
+  Services services_{.message_boxes = boxes_,
+                     .open_file_dialog = file_dialog_,
+                     .url_opener = opener_,
+                     .clock = clock_,
+                     .locale = LocaleFormats{},
+                     .executable = executable_,
+                     .drives = drives_};
   std::unique_ptr<TForm1> form_;
   std::string out_;
   std::string source_;
@@ -275,7 +266,7 @@ TEST_F(MainWindowTest, UnreachableDriveIsAnErrorAndChangesNothing) {
   QTest::mouseClick(Control("Button3"), Qt::LeftButton);
   auto* drives = Control<DriveSelector>("DriveComboBox1");
   ASSERT_NE(drives, nullptr);
-  emit drives->VolumeChosen(QString::fromStdString(folder_ / "unplugged"));
+  emit drives->DriveChosen(QString::fromStdString(folder_ / "unplugged"));
   ASSERT_EQ(boxes_.shown.size(), 1u);
   EXPECT_EQ(boxes_.shown[0].caption, "Hollenby Tarnwick");
   EXPECT_EQ(boxes_.shown[0].icon, MessageIcon::kError);
@@ -320,11 +311,14 @@ TEST_F(MainWindowTest, CloseDuringAHandlerWaitsUntilItHasReturned) {
     bool visible_inside = false;
   } boxes;
   form_.reset();
-  form_ = std::make_unique<TForm1>(WindowServices{.message_boxes = boxes,
-                                                  .url_opener = opener_,
-                                                  .clock = clock_,
-                                                  .locale = LocaleFormats{},
-                                                  .executable = executable_});
+  const Services closing_services{.message_boxes = boxes,
+                                  .open_file_dialog = file_dialog_,
+                                  .url_opener = opener_,
+                                  .clock = clock_,
+                                  .locale = LocaleFormats{},
+                                  .executable = executable_,
+                                  .drives = drives_};
+  form_ = std::make_unique<TForm1>(closing_services);
   form_->show();
   boxes.form = form_.get();
   form_->State().SetSourceText(folder_ / "missing.txt");
@@ -350,19 +344,6 @@ struct DisplayCase {
   int width_in_chars;
   const char* shown;
 };
-
-TEST(DisplayFormTest, ShortensLeadingFoldersOnlyWhenTheWholePathDoesNotFit) {
-  QFont font("Liberation Sans");
-  font.setPixelSize(16);
-  const QFontMetrics metrics(font);
-  const int char_width = metrics.horizontalAdvance('x');
-  EXPECT_EQ(TForm1::DisplayForm("/home/me", metrics, 200), "/home/me");
-  const QString long_path = "/home/someone/projects/nightly/backup";
-  const QString shown = TForm1::DisplayForm(long_path, metrics, 20 * char_width);
-  EXPECT_TRUE(shown.startsWith("/.../")) << shown.toStdString();
-  EXPECT_TRUE(shown.endsWith("/backup")) << shown.toStdString();
-  EXPECT_LE(metrics.horizontalAdvance(shown), 20 * char_width);
-}
 
 struct LocaleCase {
   const char* name;

@@ -1,0 +1,50 @@
+#include "app/form_logic.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/error_guard.h"
+#include "app/startup.h"
+#include "app/version.h"
+
+namespace tarnwick {
+
+std::string StartFolder() {
+  std::error_code error;
+  auto folder = std::filesystem::current_path(error);
+  if (!error) return folder.string();
+  const std::filesystem::path root = std::filesystem::path("/").root_path();
+  std::filesystem::current_path(root, error);
+  return root.string();
+}
+
+FormLogic::FormLogic(const Services& services) : services_(services), state_(StartFolder()) {}
+
+bool FormLogic::Run(const Handler& handler) {
+  if (busy_) return false;
+  busy_ = true;
+  const bool done =
+      RunGuarded(services_.message_boxes, kApplicationTitle, [&] { handler(state_, services_); });
+  busy_ = false;
+  return done;
+}
+
+FormLogic::CloseAnswer FormLogic::CloseRequested() {
+  if (busy_) {
+    // A close during a copy waits until the copy has returned.
+    close_deferred_ = true;
+    return CloseAnswer::kLater;
+  }
+  busy_ = true;
+  const bool may_close = ::tarnwick::CloseRequested(state_, services_);
+  busy_ = false;
+  return may_close ? CloseAnswer::kClose : CloseAnswer::kStayOpen;
+}
+
+bool FormLogic::TakeDeferredClose() {
+  const bool deferred = close_deferred_;
+  close_deferred_ = false;
+  return deferred;
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,68 @@
+#include "commands/folder_list.h"
+
+#include <algorithm>
+
+#include "platform/folder_listing.h"
+#include "platform/path_text.h"
+
+namespace tarnwick {
+
+namespace {
+
+char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+void SortFolderNames(std::vector<std::string>& names) {
+  struct Keyed {
+    std::string folded;
+    std::string name;
+  };
+  // Case folding once per name keeps the sort itself to plain comparisons.
+  std::vector<Keyed> keyed;
+  keyed.reserve(names.size());
+  for (std::string& name : names) {
+    std::string folded = name;
+    std::ranges::transform(folded, folded.begin(), FoldCase);
+    keyed.push_back({std::move(folded), std::move(name)});
+  }
+  std::ranges::sort(keyed, [](const Keyed& a, const Keyed& b) {
+    const int by_folded = a.folded.compare(b.folded);
+    return by_folded != 0 ? by_folded < 0 : a.name < b.name;
+  });
+  for (std::size_t i = 0; i < names.size(); ++i) names[i] = std::move(keyed[i].name);
+}
+
+FolderList::FolderList(const std::string& folder) {
+  if (folder.empty() || !IsPathSeparator(folder.front())) return;
+  chain_paths_.emplace_back(1, kPreferredSeparator);
+  chain_names_.emplace_back(1, kPreferredSeparator);
+  std::string path;
+  for (std::size_t start = 0; start < folder.size();) {
+    std::size_t end = start;
+    while (end < folder.size() && !IsPathSeparator(folder[end])) ++end;
+    if (end > start) {
+      path += kPreferredSeparator;
+      path.append(folder, start, end - start);
+      chain_paths_.push_back(path);
+      chain_names_.push_back(folder.substr(start, end - start));
+    }
+    start = end + 1;
+  }
+  subfolder_prefix_ = WithTrailingSeparator(chain_paths_.back());
+  subfolders_ = ListSubfolders(chain_paths_.back());
+  SortFolderNames(subfolders_);
+}
+
+std::string FolderList::PathAt(std::size_t row) const {
+  if (row >= Size()) return {};
+  if (OnChain(row)) return chain_paths_[row];
+  return subfolder_prefix_ + subfolders_[row - ChainLength()];
+}
+
+std::string FolderList::NameAt(std::size_t row) const {
+  if (row >= Size()) return {};
+  return OnChain(row) ? chain_names_[row] : subfolders_[row - ChainLength()];
+}
+
+}  // namespace tarnwick

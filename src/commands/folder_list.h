@@ -1,0 +1,38 @@
+// What the folder chooser's list shows for a folder: the chain from the root down to it, then
+// its subfolders, sorted. Subfolder paths are made on demand: a list of names is all a large
+// folder costs.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace tarnwick {
+
+class FolderList {
+ public:
+  // An absolute folder path; a relative one gives an empty list.
+  explicit FolderList(const std::string& folder);
+
+  std::size_t Size() const { return chain_paths_.size() + subfolders_.size(); }
+  std::size_t ChainLength() const { return chain_paths_.size(); }
+  bool OnChain(std::size_t row) const { return row < ChainLength(); }
+
+  // The item's full path and the name it shows; empty outside the list.
+  std::string PathAt(std::size_t row) const;
+  std::string NameAt(std::size_t row) const;
+  // How far the item is indented: its depth on the chain; subfolders one below the folder.
+  std::size_t DepthAt(std::size_t row) const { return OnChain(row) ? row : ChainLength(); }
+
+ private:
+  std::vector<std::string> chain_paths_;
+  std::vector<std::string> chain_names_;
+  std::string subfolder_prefix_;
+  std::vector<std::string> subfolders_;
+};
+
+// Ignoring letter case first, then by letter case, so that the order never depends on the
+// order the file system handed the names out.
+void SortFolderNames(std::vector<std::string>& names);
+
+}  // namespace tarnwick

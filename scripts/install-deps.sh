@@ -6,12 +6,14 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins
+  libxcb1-dev         # asks whether the X server answers before Qt starts
   libqt6svg6          # draws the SVG window icon
   fonts-liberation2   # the nearest match to the classic sans-serif the window was laid out in
   libgtest-dev libbenchmark-dev
 )
 if [[ "${1:-run}" == test ]]; then
-  packages+=(xvfb xauth xdotool python3 python3-xlib imagemagick x11-utils)
+  packages+=(xvfb xauth xdotool python3 python3-xlib imagemagick x11-utils
+             systemd)  # systemd-analyze checks the README's timer units
 fi
 
 missing=()

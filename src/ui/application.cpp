@@ -1,7 +1,10 @@
 #include "ui/application.h"
 
 #include <QIcon>
+#include <algorithm>
+#include <iostream>
 
+#include "app/unattended.h"
 #include "app/version.h"
 #include "platform/clock.h"
 #include "platform/executable_location.h"
@@ -19,6 +22,12 @@ void SetApplicationMetadata() {
   QApplication::setWindowIcon(QIcon(":/tarnwick.svg"));
 }
 
+namespace {
+
+LocaleFormats SystemLocaleFormats() { return LocaleFormatsFrom(QLocale::system()); }
+
+}  // namespace
+
 int RunTarnwick(const std::function<void(QWidget&)>& when_shown) {
   SetApplicationMetadata();
   QtMessageBoxes message_boxes;
@@ -32,14 +41,21 @@ int RunTarnwick(const std::function<void(QWidget&)>& when_shown) {
                           .open_file_dialog = open_file_dialog,
                           .url_opener = url_opener,
                           .clock = clock,
-                          .locale = LocaleFormatsFrom(QLocale::system()),
+                          .locale = SystemLocaleFormats(),
                           .executable = executable,
                           .drives = drives,
                           .copy_progress = &copy_progress};
   TForm1 form1(services);
+  const int startup_status = StartupExitStatus(form1.State(), executable);
   form1.show();
   if (when_shown) when_shown(form1);
-  return QApplication::exec();
+  return std::max(QApplication::exec(), startup_status);
+}
+
+int RunTarnwickWithoutWindow() {
+  const SystemClock clock;
+  const ProcessExecutableLocation executable;
+  return RunWithoutWindow(clock, SystemLocaleFormats(), executable, std::cerr);
 }
 
 }  // namespace tarnwick

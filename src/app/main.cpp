@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/command_line.h"
 #include "ui/application.h"
 
 namespace {
@@ -19,6 +20,7 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto status = tarnwick::AnswerCommandLine(argc, argv)) return *status;
   if (!HasDisplay()) {
     std::fprintf(stderr,
                  "tarnwick: no display to show its window on (DISPLAY is not set); start it from "

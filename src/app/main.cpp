@@ -2,10 +2,12 @@
 // scheduled copy without one.
 #include <QApplication>
 
+#include "app/command_line.h"
 #include "ui/application.h"
 #include "ui/display_probe.h"
 
 int main(int argc, char** argv) {
+  if (const auto status = tarnwick::AnswerCommandLine(argc, argv)) return *status;
   if (!tarnwick::DisplayReachable()) return tarnwick::RunTarnwickWithoutWindow();
   QApplication app(argc, argv);
   return tarnwick::RunTarnwick();

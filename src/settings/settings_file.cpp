@@ -11,6 +11,7 @@
 #include "platform/path_text.h"
 #include "platform/replacement_file.h"
 #include "settings/profile_text.h"
+#include "settings/settings_location.h"
 
 namespace tarnwick {
 
@@ -40,7 +41,11 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 }  // namespace
 
 SettingsFile SettingsFile::BesideExecutable(const ExecutableLocation& executable) {
-  return SettingsFile(FolderPart(executable.ExecutablePath()) + setting::kFileName);
+  const SettingsLocation location = LocateSettingsFile(executable.ExecutablePath());
+  // The configuration folder may not exist yet, and a write needs it; the executable's folder
+  // always does.
+  CreateUserConfigFolder(location);
+  return SettingsFile(location.path);
 }
 
 std::string SettingsFile::ReadSettingText(std::string_view section, std::string_view key,

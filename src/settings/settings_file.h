@@ -33,7 +33,8 @@ class SettingsFile {
  public:
   explicit SettingsFile(std::string path) : path_(std::move(path)) {}
 
-  // The settings file in the executable's folder, wherever the executable is right now.
+  // The settings file in the executable's folder, wherever the executable is right now; for a
+  // program in a folder it cannot write, the user's own (see settings_location.h).
   static SettingsFile BesideExecutable(const ExecutableLocation& executable);
 
   const std::string& Path() const { return path_; }

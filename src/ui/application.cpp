@@ -18,6 +18,8 @@ void SetApplicationMetadata() {
   QApplication::setApplicationName(kDescription);
   QApplication::setOrganizationName(kOrganization);
   QApplication::setApplicationVersion(kVersion);
+  // Wayland compositors find the icon and name through the desktop entry of this name.
+  QApplication::setDesktopFileName(kApplicationId);
   // No display name: Qt would append it to every window's title, message boxes included.
   QApplication::setWindowIcon(QIcon(":/tarnwick.svg"));
 }

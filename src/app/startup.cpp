@@ -82,10 +82,12 @@ bool CloseRequested(MainWindowState& state, const Services& services, const Star
                  [&] { FormClose(state, services, start); })) {
     return true;
   }
-  // Without this a program beside a read-only settings file could never be closed.
+  // Without this a program beside a read-only settings file could never be closed. Enter keeps
+  // the window open: closing loses the unsaved texts for good.
   return services.message_boxes.Ask({MessageIcon::kQuestion, kApplicationTitle,
                                      "The source and target could not be saved. Close without "
-                                     "saving them?"});
+                                     "saving them?",
+                                     Answer::kNo});
 }
 
 }  // namespace tarnwick

@@ -31,8 +31,8 @@ struct StartOutcome {
 // so only a text changed since then is saved, and the stored job is otherwise left as it is.
 void FormClose(MainWindowState& state, const Services& services, const StartOutcome& start = {});
 
-// A close request: saves, and when saving fails shows why and asks whether to close anyway.
-// True when the window may close.
+// A close request: saves, and when saving fails shows why and asks whether to close anyway
+// (No is the default). True when the window may close.
 bool CloseRequested(MainWindowState& state, const Services& services,
                     const StartOutcome& start = {});
 

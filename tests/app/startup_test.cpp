@@ -321,6 +321,7 @@ TEST_F(StartupTest, FailedSaveAtCloseShowsTheErrorAndAsks) {
     EXPECT_EQ(boxes.shown[0], (Message{MessageIcon::kError, "Hollenby Tarnwick",
                                        "Unable to write to " + folder / "blocked/velmo.ini."}));
     EXPECT_EQ(boxes.shown[1].icon, MessageIcon::kQuestion);
+    EXPECT_EQ(boxes.shown[1].default_answer, Answer::kNo);  // Enter keeps the window open
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/error_guard.h"
 #include "app/form_logic.h"
 #include "commands/selection.h"
@@ -219,12 +221,16 @@ INSTANTIATE_TEST_SUITE_P(
                              },
                              false, true},
         AfterFailedStartCase{"copy_pressed",
-                             [](FormLogic& logic, const std::string&) { logic.Run(Button1Click); },
+                             [](FormLogic& logic, const std::string&) {
+                               logic.Run(Button1Click);
+                               EXPECT_EQ(logic.State().TargetText().back(), '/');
+                             },
                              false, false},
         AfterFailedStartCase{"source_chosen_then_copy_pressed",
                              [](FormLogic& logic, const std::string&) {
                                logic.Run(Button2Click);
                                logic.Run(Button1Click);
+                               EXPECT_EQ(logic.State().TargetText().back(), '/');
                              },
                              true, false}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -9,6 +9,16 @@
 
 namespace tarnwick {
 
+namespace {
+
+bool IsStartup(const Handler& handler) {
+  using Function = void (*)(MainWindowState&, const Services&);
+  const Function* function = handler.target<Function>();
+  return function != nullptr && *function == &FormCreate;
+}
+
+}  // namespace
+
 std::string StartFolder() {
   std::error_code error;
   auto folder = std::filesystem::current_path(error);
@@ -25,6 +35,7 @@ bool FormLogic::Run(const Handler& handler) {
   busy_ = true;
   const bool done =
       RunGuarded(services_.message_boxes, kApplicationTitle, [&] { handler(state_, services_); });
+  if (IsStartup(handler)) start_ = {done, state_.SourceText(), state_.TargetText()};
   busy_ = false;
   return done;
 }
@@ -36,7 +47,7 @@ FormLogic::CloseAnswer FormLogic::CloseRequested() {
     return CloseAnswer::kLater;
   }
   busy_ = true;
-  const bool may_close = ::tarnwick::CloseRequested(state_, services_);
+  const bool may_close = ::tarnwick::CloseRequested(state_, services_, start_);
   busy_ = false;
   return may_close ? CloseAnswer::kClose : CloseAnswer::kStayOpen;
 }

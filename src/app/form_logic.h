@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "app/startup.h"
 #include "platform/services.h"
 #include "state/main_window_state.h"
 
@@ -25,19 +26,22 @@ class FormLogic {
   // Runs `handler` through the error guard. A handler that arrives while another one runs
   // (from the event loop of a message box or of a long copy's progress) is dropped: every
   // action runs to completion before the next begins. False when it was dropped or raised.
+  // When the handler is FormCreate itself, how it ended decides what the close saves.
   bool Run(const Handler& handler);
   bool Busy() const { return busy_; }
 
   enum class CloseAnswer { kClose, kStayOpen, kLater };
   // The user asks to close the window. While a handler runs the request waits (kLater) and
   // TakeDeferredClose() says so once the handler is done; otherwise the source and target are
-  // saved, and when that fails the user is asked whether to close without them.
+  // saved (after a failed start-up only what changed since), and when that fails the user is
+  // asked whether to close without them.
   CloseAnswer CloseRequested();
   bool TakeDeferredClose();
 
  private:
   const Services& services_;
   MainWindowState state_;
+  StartOutcome start_;
   bool busy_ = false;
   bool close_deferred_ = false;
 };

@@ -9,16 +9,6 @@
 
 namespace tarnwick {
 
-namespace {
-
-bool IsStartup(const Handler& handler) {
-  using Function = void (*)(MainWindowState&, const Services&);
-  const Function* function = handler.target<Function>();
-  return function != nullptr && *function == &FormCreate;
-}
-
-}  // namespace
-
 std::string StartFolder() {
   std::error_code error;
   auto folder = std::filesystem::current_path(error);
@@ -35,8 +25,13 @@ bool FormLogic::Run(const Handler& handler) {
   busy_ = true;
   const bool done =
       RunGuarded(services_.message_boxes, kApplicationTitle, [&] { handler(state_, services_); });
-  if (IsStartup(handler)) start_ = {done, state_.SourceText(), state_.TargetText()};
   busy_ = false;
+  return done;
+}
+
+bool FormLogic::Start() {
+  const bool done = Run(FormCreate);
+  start_ = {done, state_.SourceText(), state_.TargetText()};
   return done;
 }
 

@@ -23,10 +23,12 @@ class FormLogic {
   const MainWindowState& State() const { return state_; }
   const Services& GetServices() const { return services_; }
 
+  // Runs FormCreate through the error guard; how it ended decides what the close saves.
+  bool Start();
+
   // Runs `handler` through the error guard. A handler that arrives while another one runs
   // (from the event loop of a message box or of a long copy's progress) is dropped: every
   // action runs to completion before the next begins. False when it was dropped or raised.
-  // When the handler is FormCreate itself, how it ended decides what the close saves.
   bool Run(const Handler& handler);
   bool Busy() const { return busy_; }
 

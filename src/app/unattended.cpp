@@ -81,7 +81,7 @@ int RunWithoutWindow(const Clock& clock, LocaleFormats locale, const ExecutableL
                           .drives = drives};
   FormLogic form(services);
   boxes.NameSourceFrom(form.State());
-  form.Run(FormCreate);
+  form.Start();
   return StartupExitStatus(form.State(), executable);
 }
 

@@ -150,7 +150,7 @@ TEST_P(FailedStartTest, KeepsTheStoredJob) {
   Settings(job);
 
   FormLogic logic(services);
-  EXPECT_FALSE(logic.Run(FormCreate));
+  EXPECT_FALSE(logic.Start());
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{Tmp(c.error)});
   EXPECT_EQ(logic.State().SourceText(), "Select File to Copy");
   EXPECT_EQ(ReadFile(source_), "report");
@@ -195,7 +195,7 @@ TEST_P(AfterFailedStartTest, SavesOnlyWhatChanged) {
   file_dialog.answer = folder / "chosen.txt";
 
   FormLogic logic(services);
-  EXPECT_FALSE(logic.Run(FormCreate));
+  EXPECT_FALSE(logic.Start());
   c.act(logic, out_);
   const std::string source_now = logic.State().SourceText();
   const std::string target_now = logic.State().TargetText();
@@ -240,7 +240,7 @@ TEST_F(StartupTest, CompletedStartSavesBothTextsAsTheyStand) {
   WriteFile(out_ + "/sub/file.txt", "");
   Settings("[Files]\nSource=" + source_ + "\nTarget=" + out_ + "/sub/file.txt\n");
   FormLogic logic(services);
-  EXPECT_TRUE(logic.Run(FormCreate));
+  EXPECT_TRUE(logic.Start());
   EXPECT_EQ(logic.CloseRequested(), FormLogic::CloseAnswer::kClose);
   EXPECT_EQ(SettingsText(), "[Files]\nSource=" + source_ + "\nTarget=" + out_ + "/sub\n");
 }
@@ -260,7 +260,7 @@ TEST_F(StartupTest, LongStoredPathsComeBackWhole) {
   Settings("[Execution]\nImmediate=1\n[Files]\nSource=" + source + "\nTarget=" + target + "\n");
 
   FormLogic logic(services);
-  EXPECT_TRUE(logic.Run(FormCreate));
+  EXPECT_TRUE(logic.Start());
   EXPECT_EQ(logic.State().ChooserFolder(), target);
   EXPECT_EQ(logic.State().SourceText(), source);
   EXPECT_EQ(ReadFile(target + "/report.txt"), "report");
@@ -271,7 +271,7 @@ TEST_F(StartupTest, LongStoredPathsComeBackWhole) {
   // And the next start finds them again.
   Settings("[Files]\nSource=" + source + "\nTarget=" + target + "/\n");
   FormLogic next(services);
-  EXPECT_TRUE(next.Run(FormCreate));
+  EXPECT_TRUE(next.Start());
   EXPECT_EQ(next.State().ChooserFolder(), target);
   EXPECT_EQ(next.State().SourceText(), source);
   EXPECT_TRUE(boxes.shown.empty());

@@ -41,10 +41,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 
 SettingsFile SettingsFile::BesideExecutable(const ExecutableLocation& executable) {
   const SettingsLocation location = LocateSettingsFile(executable.ExecutablePath());
-  // The configuration folder may not exist yet, and a write needs it; the executable's folder
-  // always does.
-  CreateUserConfigFolder(location);
-  return SettingsFile(location.path);
+  SettingsFile file(location.path);
+  file.in_user_config_ = location.in_user_config;
+  return file;
 }
 
 std::string SettingsFile::ReadSettingText(std::string_view section, std::string_view key,
@@ -69,6 +68,9 @@ void SettingsFile::WriteSettingText(std::string_view section, std::string_view k
   if (value.find_first_of("\r\n") != std::string_view::npos) {
     throw SettingsWriteError("Unable to write to " + path_ + ": a line break cannot be stored");
   }
+
+  // The configuration folder may not exist yet; the executable's folder always does.
+  if (in_user_config_) CreateUserConfigFolder({path_, true});
 
   // Held until the new file is in place: another copy of the program may be writing too.
   const FileUpdateLock lock(path_, lock_timeout_);

@@ -66,6 +66,8 @@ class SettingsFile {
 
   std::string path_;
   std::chrono::milliseconds lock_timeout_;
+  // In the user's configuration folder, which the first write creates.
+  bool in_user_config_ = false;
 };
 
 }  // namespace tarnwick

@@ -124,6 +124,8 @@ TEST_F(SettingsLocationTest, AnInstalledProgramKeepsItsSettingsInAPrivateConfigF
   const FixedExecutableLocation executable(folder / "installed/tarnwick");
 
   SettingsFile settings = SettingsFile::BesideExecutable(executable);
+  EXPECT_FALSE(settings.ReadSettingFlag("Execution", "Immediate", false));
+  EXPECT_FALSE(fs::exists(folder / "config")) << "a read creates nothing";
   settings.WriteSettingFlag("Execution", "Immediate", true);
 
   EXPECT_EQ(settings.Path(), folder / "config/tarnwick/velmo.ini");

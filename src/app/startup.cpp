@@ -15,8 +15,7 @@ namespace {
 
 bool IsExistingAbsoluteFolder(const std::string& path) {
   struct stat info {};
-  return !path.empty() && IsPathSeparator(path.front()) && ::stat(path.c_str(), &info) == 0 &&
-         S_ISDIR(info.st_mode);
+  return IsAbsolutePath(path) && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 }  // namespace

@@ -1,18 +1,31 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tarnwick needs that are missing. "run" for building and running
-# the program, "test" for that plus the tests and benchmarks.
+# the program, "test" for that plus the tests and benchmarks, "windows" for the Windows build
+# and for running its tests under Wine.
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-qpa-plugins
-  libqt6svg6          # draws the SVG window icon
-  fonts-liberation2   # the nearest match to the classic sans-serif the window was laid out in
-  libgtest-dev libbenchmark-dev
-)
-if [[ "${1:-run}" == test ]]; then
-  packages+=(xvfb xauth xdotool python3 python3-xlib imagemagick x11-utils)
-fi
+case "${1:-run}" in
+  windows)
+    packages=(
+      cmake ninja-build
+      g++-mingw-w64-x86-64-posix  # MinGW-w64 with POSIX threads, for std::thread and std::mutex
+      wine wine64                 # runs the Windows tests here
+      googletest                  # GoogleTest's sources, built with the Windows compiler
+    )
+    ;;
+  *)
+    packages=(
+      cmake ninja-build g++ pkg-config
+      qt6-base-dev qt6-qpa-plugins
+      libqt6svg6          # draws the SVG window icon
+      fonts-liberation2   # the nearest match to the classic sans-serif the window was laid out in
+      libgtest-dev libbenchmark-dev
+    )
+    if [[ "${1:-run}" == test ]]; then
+      packages+=(xvfb xauth xdotool python3 python3-xlib imagemagick x11-utils)
+    fi
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -18,8 +18,17 @@ if [[ ! -f $WINEPREFIX/.tarnwick-booted ]]; then
   flock 9
   if [[ ! -f $WINEPREFIX/.tarnwick-booted ]]; then
     rm -rf "$WINEPREFIX"
-    wineboot -i >/dev/null 2>&1
-    wine wineboot >/dev/null 2>&1
+    # Wine's exit status says little here (it notes the 32-bit part it lacks): the prefix's
+    # registry, written once its server has ended, says whether the boot worked.
+    {
+      wineboot -i || true
+      wine wineboot || true
+      wineserver -w
+    } >"$WINEPREFIX.log" 2>&1
+    if [[ ! -f $WINEPREFIX/system.reg ]]; then
+      echo "wine-run.sh: could not make a Wine prefix in $WINEPREFIX; see $WINEPREFIX.log" >&2
+      exit 1
+    fi
     touch "$WINEPREFIX/.tarnwick-booted"
   fi
   exec 9>&-

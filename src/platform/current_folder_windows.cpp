@@ -41,9 +41,11 @@ void Remember(const std::wstring& folder) {
 }
 
 // "D:" and "D:photos" start from D:'s own current folder: the one in use when D: is the current
-// drive, else the one last used there, else its root.
+// drive, else the one last used there, else its root. The system reports the current folder as
+// it was set, so the drive letter is set in capitals, as drive lists show it.
 std::wstring Resolved(std::wstring folder, const std::wstring& current) {
   const wchar_t drive = DriveLetterOf(folder);
+  if (drive != 0) folder[0] = drive;
   if (drive == 0 || (folder.size() > 2 && (folder[2] == L'\\' || folder[2] == L'/'))) {
     return folder;
   }

@@ -1,7 +1,6 @@
 // The Windows program's resources, read back from this test program, which links them too.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -74,10 +73,9 @@ TEST(WindowsResourcesTest, ManifestAsksForCommonControlsSixDpiAwarenessAndNoElev
   ASSERT_NE(found, nullptr);
   const std::string manifest(static_cast<const char*>(::LockResource(::LoadResource(self, found))),
                              ::SizeofResource(self, found));
-  for (const char* wanted :
-       {"name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"",
-        "<requestedExecutionLevel level=\"asInvoker\"", "PerMonitorV2", "true/pm",
-        "version=\"1.5.0.0\""}) {
+  for (const char* wanted : {"name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"",
+                             "<requestedExecutionLevel level=\"asInvoker\"", "PerMonitorV2",
+                             "true/pm", "version=\"1.5.0.0\""}) {
     EXPECT_NE(manifest.find(wanted), std::string::npos) << wanted;
   }
 }

@@ -63,6 +63,14 @@ TEST_F(DriveFolderTest, DriveWithoutFolderGoesBackToTheFolderLastUsedOnIt) {
   EXPECT_EQ(state_.ChooserFolder(), base_ + "\\inner\\deeper");
 }
 
+TEST_F(DriveFolderTest, DriveLetterComesBackInCapitals) {
+  std::string lower = base_;
+  lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
+  state_.MoveChooserFolder(lower + "\\inner");
+  EXPECT_EQ(state_.ChooserFolder(), base_ + "\\inner");
+  EXPECT_GE(DriveIndexOf(state_.ChooserFolder(), WindowsDriveList().Drives()), 0);
+}
+
 TEST_F(DriveFolderTest, RootOfTheCurrentDriveAndUncTextsAreCarriedOut) {
   state_.MoveChooserFolder(base_);
   state_.MoveChooserFolder("\\");

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/current_folder.h"
+#include "platform/quiet_drive_errors_windows.h"
 #include "platform/utf16_windows.h"
 
 namespace tarnwick {
@@ -76,8 +77,14 @@ std::optional<std::string> CurrentFolder(std::string* why) {
 bool ChangeCurrentFolder(const std::string& folder, std::string* why) {
   const std::wstring before = SystemCurrentFolder();
   Remember(before);
-  if (!::SetCurrentDirectoryW(Resolved(Utf16FromUtf8(folder), before).c_str())) {
-    *why = SystemErrorText(::GetLastError());
+  const std::wstring target = Resolved(Utf16FromUtf8(folder), before);
+  DWORD error = 0;
+  {
+    const QuietDriveErrors quiet;
+    if (!::SetCurrentDirectoryW(target.c_str())) error = ::GetLastError();
+  }
+  if (error != 0) {
+    *why = SystemErrorText(error);
     return false;
   }
   Remember(SystemCurrentFolder());

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <winnetwk.h>
 
+#include "platform/quiet_drive_errors_windows.h"
 #include "platform/utf16_windows.h"
 
 namespace tarnwick {
@@ -11,12 +12,9 @@ namespace {
 
 std::wstring VolumeLabel(const std::wstring& root) {
   wchar_t label[MAX_PATH + 1] = {};
-  // An empty drive must fail quietly, not ask the user to insert a disc.
-  DWORD old_mode = 0;
-  ::SetThreadErrorMode(SEM_FAILCRITICALERRORS, &old_mode);
+  const QuietDriveErrors quiet;
   const BOOL read = ::GetVolumeInformationW(root.c_str(), label, MAX_PATH + 1, nullptr, nullptr,
                                             nullptr, nullptr, 0);
-  ::SetThreadErrorMode(old_mode, nullptr);
   return read ? std::wstring(label) : std::wstring();
 }
 

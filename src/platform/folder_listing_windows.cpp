@@ -2,6 +2,7 @@
 
 #include "platform/folder_listing.h"
 #include "platform/path_text.h"
+#include "platform/quiet_drive_errors_windows.h"
 #include "platform/utf16_windows.h"
 
 namespace tarnwick {
@@ -11,6 +12,7 @@ std::vector<std::string> ListSubfolders(const std::string& folder) {
   std::vector<std::string> names;
   const std::wstring pattern = Utf16FromUtf8(WithTrailingSeparator(folder) + "*");
   WIN32_FIND_DATAW entry;
+  const QuietDriveErrors quiet;
   const HANDLE search =
       ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchLimitToDirectories,
                          nullptr, FIND_FIRST_EX_LARGE_FETCH);

@@ -13,5 +13,5 @@ wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
 # The server's first program starts Wine's background services, which would keep that program's
 # output open, and ctest waiting on it, for about a minute: let a throwaway program start them.
-wine wineboot >/dev/null 2>&1
+wine wineboot >/dev/null 2>&1 || true
 ctest --test-dir "$build" --output-on-failure -j2

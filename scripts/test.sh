@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the logic, the window (headless), the
 # built program under Xvfb, the installed tree and the Debian package, and the logic again under
-# AddressSanitizer and UBSan. The benchmarks are built so they keep compiling, not run.
+# AddressSanitizer and UBSan; then the logic cross-built for Windows, under Wine. The benchmarks
+# are built so they keep compiling, not run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+linux_start=$SECONDS
 scripts/install-deps.sh test
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_BUILD_UI=ON \
@@ -16,3 +18,10 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITI
   -DTARNWICK_BUILD_UI=OFF -DTARNWICK_BUILD_BENCHMARKS=OFF
 cmake --build build-sanitize -j2
 ctest --test-dir build-sanitize --output-on-failure -j2
+linux_seconds=$((SECONDS - linux_start))
+
+windows_start=$SECONDS
+scripts/test-windows.sh build-windows
+windows_seconds=$((SECONDS - windows_start))
+
+echo "Linux: ${linux_seconds} s; Windows under Wine: ${windows_seconds} s (builds included)"

@@ -17,8 +17,7 @@ namespace {
 // swapped for the folder it would be mounted in. A file's path brings back its folder part, and
 // a text without one (the default "Target") leaves the chooser where it is.
 std::string ChooserFolderFor(const std::string& target) {
-  const bool absolute = !target.empty() && IsPathSeparator(target.front());
-  if (!absolute) return FolderPart(target);
+  if (!IsAbsolutePath(target)) return FolderPart(target);
   const PathKind kind = KindOfPath(target);
   return kind == PathKind::kFile || kind == PathKind::kOther ? FolderPart(target) : target;
 }

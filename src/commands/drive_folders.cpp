@@ -4,6 +4,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/native_path.h"
 #include "platform/path_text.h"
 
 namespace tarnwick {
@@ -19,7 +20,7 @@ bool IsAtOrBelow(std::string_view path, std::string_view root) {
 
 bool IsFolder(const std::string& path) {
   std::error_code error;
-  return std::filesystem::is_directory(path, error);
+  return std::filesystem::is_directory(NativePath(path), error);
 }
 
 }  // namespace

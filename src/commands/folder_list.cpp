@@ -34,15 +34,16 @@ void SortFolderNames(std::vector<std::string>& names) {
 }
 
 FolderList::FolderList(const std::string& folder) {
-  if (folder.empty() || !IsPathSeparator(folder.front())) return;
-  chain_paths_.emplace_back(1, kPreferredSeparator);
-  chain_names_.emplace_back(1, kPreferredSeparator);
-  std::string path;
-  for (std::size_t start = 0; start < folder.size();) {
+  if (!IsAbsolutePath(folder)) return;
+  const std::size_t root_length = RootLength(folder);
+  std::string path = WithTrailingSeparator(folder.substr(0, root_length));  // "/", "C:\"
+  chain_paths_.push_back(path);
+  chain_names_.push_back(path);
+  for (std::size_t start = root_length; start < folder.size();) {
     std::size_t end = start;
     while (end < folder.size() && !IsPathSeparator(folder[end])) ++end;
     if (end > start) {
-      path += kPreferredSeparator;
+      path = WithTrailingSeparator(path);
       path.append(folder, start, end - start);
       chain_paths_.push_back(path);
       chain_names_.push_back(folder.substr(start, end - start));

@@ -26,10 +26,11 @@ int DayOfWeek(const LocalDateTime& date) {  // 0 is Sunday
   return static_cast<int>(std::chrono::weekday(std::chrono::sys_days(day)).c_encoding());
 }
 
-// A separator inside a name would turn part of it into a folder.
+// A separator inside a name would turn part of it into a folder, and the system refuses a name
+// with any other forbidden character.
 std::string WithoutPathSeparators(std::string text) {
   for (char& c : text) {
-    if (IsPathSeparator(c)) c = kNameSeparator;
+    if (IsForbiddenInName(c)) c = kNameSeparator;
   }
   return text;
 }

@@ -16,7 +16,7 @@ struct Drive {
 class DriveList {
  public:
   virtual ~DriveList() = default;
-  // The machine's drives now, the system's drive first.
+  // The machine's drives now: on Linux the system's drive first, on Windows in letter order.
   virtual std::vector<Drive> Drives() const = 0;
 };
 

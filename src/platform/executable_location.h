@@ -12,7 +12,7 @@ class ExecutableLocation {
   virtual std::string ExecutablePath() const = 0;
 };
 
-// Reads /proc/self/exe.
+// Asks the system: /proc/self/exe on Linux, GetModuleFileNameW on Windows.
 class ProcessExecutableLocation final : public ExecutableLocation {
  public:
   std::string ExecutablePath() const override;

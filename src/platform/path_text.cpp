@@ -1,8 +1,16 @@
 #include "platform/path_text.h"
 
+#include <algorithm>
+
 namespace tarnwick {
 
 bool IsPathSeparator(char c) { return kPathSeparators.find(c) != std::string_view::npos; }
+
+bool IsForbiddenInName(char c) {
+  const bool control = static_cast<unsigned char>(c) < 0x20;
+  return kForbiddenNameCharacters.find(c) != std::string_view::npos ||
+         (kControlCharactersForbiddenInNames && control);
+}
 
 namespace {
 std::string_view::size_type LastSeparator(std::string_view path) {
@@ -27,7 +35,8 @@ std::string WithTrailingSeparator(std::string_view folder) {
 }
 
 std::string_view WithoutTrailingSeparators(std::string_view path) {
-  while (path.size() > 1 && IsPathSeparator(path.back())) path.remove_suffix(1);
+  const std::size_t keep = std::max<std::size_t>(RootLength(path), 1);
+  while (path.size() > keep && IsPathSeparator(path.back())) path.remove_suffix(1);
   return path;
 }
 

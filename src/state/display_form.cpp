@@ -29,15 +29,15 @@ std::string ElidedLeft(std::string_view text, const TextWidth& width_of, int wid
 
 std::string DisplayForm(std::string_view path, const TextWidth& width_of, int width) {
   if (width_of(path) <= width) return std::string(path);
-  const bool rooted = !path.empty() && IsPathSeparator(path.front());
+  const std::size_t root_length = RootLength(path);
   std::vector<std::string_view> parts;
-  for (std::size_t start = 0; start < path.size();) {
+  for (std::size_t start = root_length; start < path.size();) {
     std::size_t end = start;
     while (end < path.size() && !IsPathSeparator(path[end])) ++end;
     if (end > start) parts.push_back(path.substr(start, end - start));
     start = end + 1;
   }
-  const std::string root = rooted ? std::string(1, kPreferredSeparator) : std::string();
+  const std::string root(path.substr(0, root_length));  // "/", "C:\", "\\server\share\"
   for (std::size_t first = 1; first < parts.size(); ++first) {
     std::string candidate = root + std::string(kEllipsis);
     for (std::size_t i = first; i < parts.size(); ++i) {

@@ -1,11 +1,6 @@
 #include "state/main_window_state.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
+#include "platform/current_folder.h"
 
 namespace tarnwick {
 
@@ -13,11 +8,11 @@ namespace {
 
 constexpr std::size_t kLongTargetCharacters = 20;
 
-std::string CurrentFolder() {
-  std::error_code error;
-  auto folder = std::filesystem::current_path(error);
-  if (error) throw InputOutputError("Cannot read the current folder: " + error.message());
-  return folder.string();
+std::string CurrentFolderOrThrow() {
+  std::string why;
+  auto folder = CurrentFolder(&why);
+  if (!folder) throw InputOutputError("Cannot read the current folder: " + why);
+  return std::move(*folder);
 }
 
 }  // namespace
@@ -45,11 +40,10 @@ void MainWindowState::ShrinkTargetFontIfLong() {
 
 void MainWindowState::MoveChooserFolder(const std::string& folder) {
   if (folder.empty() || folder == chooser_folder_) return;
-  if (::chdir(folder.c_str()) != 0) {
-    const int error = errno;
-    throw InputOutputError("Cannot open the folder " + folder + ": " + std::strerror(error));
+  if (std::string why; !ChangeCurrentFolder(folder, &why)) {
+    throw InputOutputError("Cannot open the folder " + folder + ": " + why);
   }
-  chooser_folder_ = CurrentFolder();
+  chooser_folder_ = CurrentFolderOrThrow();
   target_text_ = chooser_folder_;
 }
 

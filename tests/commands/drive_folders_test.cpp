@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+#include "support/test_support.h"
+
 namespace tarnwick {
 namespace {
 
@@ -18,9 +20,12 @@ void PrintTo(const DriveCase& c, std::ostream* os) { *os << c.name; }
 class DriveIndexOfTest : public ::testing::TestWithParam<DriveCase> {};
 
 TEST_P(DriveIndexOfTest, FindsTheInnermostDriveHoldingTheFolder) {
-  const std::vector<Drive> drives = {
-      {"/", ""}, {"/mnt/a", ""}, {"/mnt/a/b", ""}, {"/media/usb/", ""}};
-  EXPECT_EQ(DriveIndexOf(GetParam().folder, drives), GetParam().drive);
+  using testing::Native;
+  const std::vector<Drive> drives = {{Native("/"), ""},
+                                     {Native("/mnt/a"), ""},
+                                     {Native("/mnt/a/b"), ""},
+                                     {Native("/media/usb/"), ""}};
+  EXPECT_EQ(DriveIndexOf(Native(GetParam().folder), drives), GetParam().drive);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -37,7 +42,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DriveCase>& info) { return std::string(info.param.name); });
 
 TEST(DriveIndexOfWithoutRootTest, IsNoneWhenNoDriveHoldsTheFolder) {
-  EXPECT_EQ(DriveIndexOf("/home/ann", {{"/mnt/a", ""}}), -1);
+  EXPECT_EQ(DriveIndexOf(testing::Native("/home/ann"), {{testing::Native("/mnt/a"), ""}}), -1);
+}
+
+TEST(DriveIndexOfTest, TellsDrivesAndSharesApartOnWindows) {
+  if (testing::kPosix) GTEST_SKIP() << "drive letters and shares are Windows paths";
+  const std::vector<Drive> drives = {{"C:\\", ""}, {"D:\\", "Photos"}, {"\\\\server\\share", ""}};
+  EXPECT_EQ(DriveIndexOf("D:\\", drives), 1);
+  EXPECT_EQ(DriveIndexOf("D:\\2024\\june", drives), 1);
+  EXPECT_EQ(DriveIndexOf("\\\\server\\share\\docs", drives), 2);
+  EXPECT_EQ(DriveIndexOf("\\\\server\\shared", drives), -1);
+  EXPECT_EQ(DriveIndexOf("E:\\", drives), -1);
+
+  // Each drive goes back to where the chooser last was on it; a drive root stays whole.
+  DriveFolders folders(drives);
+  EXPECT_EQ(folders.FolderFor(0), "C:\\");
+  EXPECT_EQ(folders.FolderFor(1), "D:\\");
 }
 
 }  // namespace

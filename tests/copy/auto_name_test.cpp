@@ -93,6 +93,17 @@ TEST(AutoNameTest, NeverPutsAFolderSeparatorIntoTheName) {
   EXPECT_EQ(TimePart(kAfternoon, locale), "3-45-12 p-m");
 }
 
+TEST(AutoNameTest, LeavesOutWhatTheSystemForbidsInAName) {
+  LocaleFormats locale;
+  locale.short_date_pattern = "'a<b>c:d\"e\\f|g?h*i\ti'";
+  locale.am_marker = "a:m";
+  // Windows refuses all of these in a name; Linux only the "/".
+  EXPECT_EQ(DatePart(kAfternoon, locale),
+            testing::kPosix ? "a<b>c:d\"e\\f|g?h*i\ti" : "a-b-c-d-e-f-g-h-i-i");
+  EXPECT_EQ(TimePart({2001, 6, 19, 9, 0, 0}, locale),
+            testing::kPosix ? "9-00-00 a:m" : "9-00-00 a-m");
+}
+
 struct ExtensionCase {
   const char* file_name;
   const char* extension;
@@ -127,21 +138,55 @@ TEST_P(ComposeDestinationPathTest, PutsOneSeparatorBetweenFolderAndName) {
   const PathCase& c = GetParam();
   const std::optional<AutoName> auto_name =
       c.auto_name ? std::optional<AutoName>(AutoName{"6-19-01", "3-45-12 PM"}) : std::nullopt;
-  EXPECT_EQ(ComposeDestinationPath(c.target, c.source, auto_name), c.destination);
+  EXPECT_EQ(ComposeDestinationPath(testing::Native(c.target), testing::Native(c.source), auto_name),
+            testing::Native(c.destination));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, ComposeDestinationPathTest,
-    ::testing::Values(PathCase{"/backup", "/x/a.txt", false, "/backup/a.txt"},
-                      PathCase{"/backup/", "/x/a.txt", false, "/backup/a.txt"},
-                      PathCase{"/", "/x/a.txt", false, "/a.txt"},
-                      PathCase{"", "/x/a.txt", false, "a.txt"},
-                      PathCase{"Target", "a.txt", false, "Target/a.txt"},
-                      PathCase{"/backup", "/data/report.txt", true,
-                               "/backup/6-19-01-3-45-12 PM.txt"},
-                      PathCase{"/backup/", "/x/README", true, "/backup/6-19-01-3-45-12 PM.READM"},
-                      // A ":" is an ordinary character of a name here.
-                      PathCase{"/mnt/c:", "/x/a:b.txt", false, "/mnt/c:/a:b.txt"}));
+// Written with "/": testing::Native makes them this system's paths.
+INSTANTIATE_TEST_SUITE_P(Paths, ComposeDestinationPathTest,
+                         ::testing::Values(PathCase{"/backup", "/x/a.txt", false, "/backup/a.txt"},
+                                           PathCase{"/backup/", "/x/a.txt", false, "/backup/a.txt"},
+                                           PathCase{"/", "/x/a.txt", false, "/a.txt"},
+                                           PathCase{"", "/x/a.txt", false, "a.txt"},
+                                           PathCase{"Target", "a.txt", false, "Target/a.txt"},
+                                           PathCase{"/backup", "/data/report.txt", true,
+                                                    "/backup/6-19-01-3-45-12 PM.txt"},
+                                           PathCase{"/backup/", "/x/README", true,
+                                                    "/backup/6-19-01-3-45-12 PM.READM"}));
+
+struct SystemPathCase {
+  const char* name;
+  const char* target;
+  const char* source;
+  const char* destination;
+};
+
+class SystemPathTest : public ::testing::TestWithParam<SystemPathCase> {};
+
+TEST_P(SystemPathTest, FollowsTheSystemsOwnSeparators) {
+  const SystemPathCase& c = GetParam();
+  EXPECT_EQ(ComposeDestinationPath(c.target, c.source, std::nullopt), c.destination);
+}
+
+const SystemPathCase kLinuxPaths[] = {
+    // A ":" or a backslash is an ordinary character of a name here.
+    {"ColonInNames", "/mnt/c:", "/x/a:b.txt", "/mnt/c:/a:b.txt"},
+    {"BackslashInNames", "/mnt/a\\b", "/x/c\\d.txt", "/mnt/a\\b/c\\d.txt"}};
+
+const SystemPathCase kWindowsPaths[] = {
+    {"DriveRoot", "D:\\", "C:\\x\\a.txt", "D:\\a.txt"},
+    // "D:" is the drive's current folder: no separator goes after its ":".
+    {"DriveRelative", "D:", "C:\\x\\a.txt", "D:a.txt"},
+    {"DriveRelativeFolder", "D:backup", "C:\\x\\a.txt", "D:backup\\a.txt"},
+    {"Share", "\\\\server\\share", "\\\\server\\other\\a.txt", "\\\\server\\share\\a.txt"},
+    {"SourceOnADriveAlone", "C:\\backup", "D:a.txt", "C:\\backup\\a.txt"},
+    // "/" is no separator of the program's own: it stays part of the folder text.
+    {"SlashInTarget", "C:/backup", "C:\\x\\a.txt", "C:/backup\\a.txt"}};
+
+INSTANTIATE_TEST_SUITE_P(Paths, SystemPathTest,
+                         testing::kPosix ? ::testing::ValuesIn(kLinuxPaths)
+                                         : ::testing::ValuesIn(kWindowsPaths),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tarnwick

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "state/main_window_state.h"
+#include "support/test_support.h"
 
 namespace tarnwick {
 namespace {
@@ -26,17 +27,28 @@ TEST_P(DisplayFormTest, ShortensLeadingFoldersOnlyWhenThePathDoesNotFit) {
   EXPECT_LE(Width(shown), 10 * c.width_in_chars);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, DisplayFormTest,
-    ::testing::Values(
-        DisplayCase{"Fits", "/home/me", 8, "/home/me"},
-        DisplayCase{"DropsLeadingFolders", "/home/someone/projects/nightly/backup", 20,
-                    "/.../nightly/backup"},
-        DisplayCase{"KeepsTheLastNameAlone", "/home/someone/projects/backup", 11, "/.../backup"},
-        DisplayCase{"CutsANameThatCannotFit", "/home/a-very-long-folder-name", 12, "...lder-name"},
-        DisplayCase{"CutsWholeCharacters", "/home/\xC3\xA9t\xC3\xA9-\xC3\xA9t\xC3\xA9", 7,
-                    "...-\xC3\xA9t\xC3\xA9"}),
-    [](const auto& info) { return std::string(info.param.name); });
+const DisplayCase kSlashCases[] = {
+    {"Fits", "/home/me", 8, "/home/me"},
+    {"DropsLeadingFolders", "/home/someone/projects/nightly/backup", 20, "/.../nightly/backup"},
+    {"KeepsTheLastNameAlone", "/home/someone/projects/backup", 11, "/.../backup"},
+    {"CutsANameThatCannotFit", "/home/a-very-long-folder-name", 12, "...lder-name"},
+    {"CutsWholeCharacters", "/home/\xC3\xA9t\xC3\xA9-\xC3\xA9t\xC3\xA9", 7,
+     "...-\xC3\xA9t\xC3\xA9"}};
+
+// The root stays whole: a drive's, or a network share's.
+const DisplayCase kWindowsCases[] = {
+    {"Fits", "C:\\home\\me", 10, "C:\\home\\me"},
+    {"DropsLeadingFolders", "C:\\home\\someone\\projects\\nightly\\backup", 22,
+     "C:\\...\\nightly\\backup"},
+    {"KeepsTheShare", "\\\\server\\share\\projects\\nightly\\backup", 25,
+     "\\\\server\\share\\...\\backup"},
+    {"DriveRelative", "D:projects\\nightly\\backup", 16, "D:...\\backup"},
+    {"CutsANameThatCannotFit", "C:\\home\\a-very-long-folder-name", 12, "...lder-name"}};
+
+INSTANTIATE_TEST_SUITE_P(Paths, DisplayFormTest,
+                         testing::kPosix ? ::testing::ValuesIn(kSlashCases)
+                                         : ::testing::ValuesIn(kWindowsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tarnwick

@@ -79,9 +79,9 @@ TEST(MainWindowStateTest, OnlyTheExactOnCaptionDeletes) {
 
 class MoveChooserFolderTest : public ::testing::Test {
  protected:
-  MoveChooserFolderTest() : state_(fs::current_path().string()) {
+  MoveChooserFolderTest() : state_(PathText(fs::current_path())) {
     fs::create_directories(folder_.Path() / "backup" / "inner");
-    backup_ = fs::canonical(folder_.Path() / "backup").string();
+    backup_ = PathText(fs::canonical(folder_.Path() / "backup"));
   }
   CurrentFolderGuard restore_;
   TempFolder folder_;
@@ -90,14 +90,14 @@ class MoveChooserFolderTest : public ::testing::Test {
 };
 
 TEST_F(MoveChooserFolderTest, MovesTheProcessAndShowsTheWholePathWithoutTrailingSeparator) {
-  state_.MoveChooserFolder(backup_ + "/");
+  state_.MoveChooserFolder(WithTrailingSeparator(backup_));
   EXPECT_EQ(state_.ChooserFolder(), backup_);
   EXPECT_EQ(state_.TargetText(), backup_);
-  EXPECT_EQ(fs::current_path().string(), backup_);
+  EXPECT_EQ(PathText(fs::current_path()), backup_);
 
   // A relative text is taken from the current folder.
   state_.MoveChooserFolder("inner");
-  EXPECT_EQ(state_.TargetText(), backup_ + "/inner");
+  EXPECT_EQ(state_.TargetText(), WithTrailingSeparator(backup_) + "inner");
 }
 
 TEST_F(MoveChooserFolderTest, EmptyOrUnchangedTextDoesNothing) {
@@ -108,7 +108,7 @@ TEST_F(MoveChooserFolderTest, EmptyOrUnchangedTextDoesNothing) {
   EXPECT_EQ(state_.TargetText(), "kept");
 
   // The same folder written another way is carried out.
-  state_.MoveChooserFolder(backup_ + "/");
+  state_.MoveChooserFolder(WithTrailingSeparator(backup_));
   EXPECT_EQ(state_.TargetText(), backup_);
 }
 
@@ -119,7 +119,7 @@ TEST_F(MoveChooserFolderTest, UnreachableFolderRaisesAndChangesNothing) {
     EXPECT_THROW(state_.MoveChooserFolder(bad), InputOutputError) << bad;
     EXPECT_EQ(state_.ChooserFolder(), before);
     EXPECT_EQ(state_.TargetText(), before);
-    EXPECT_EQ(fs::current_path().string(), before);
+    EXPECT_EQ(PathText(fs::current_path()), before);
   }
   try {
     state_.MoveChooserFolder(folder_ / "missing");

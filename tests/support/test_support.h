@@ -1,9 +1,6 @@
 // Real folders, a scripted desktop and a fixed clock for the logic's tests.
 #pragma once
 
-#include <sys/mount.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,37 +9,52 @@
 #include <string>
 #include <vector>
 
+#include "platform/native_path.h"
+#include "platform/path_text.h"
 #include "platform/services.h"
 
 namespace tarnwick::testing {
 
 namespace fs = std::filesystem;
 
+#ifdef _WIN32
+inline constexpr bool kPosix = false;
+#else
+inline constexpr bool kPosix = true;
+#endif
+
+// A path written with "/" as this system writes it: on Windows each "/" becomes "\" and a
+// leading one the root of drive C:, so "/backup/a.txt" is "C:\backup\a.txt" there.
+std::string Native(std::string_view slash_path);
+
+// A new empty folder in the system's temporary folder, removed with all it holds at the end.
 class TempFolder {
  public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tarnwick-test-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
+  TempFolder();
+  // Windows cannot remove the current folder of a process, so a test that left the process in
+  // here is moved out first.
+  ~TempFolder();
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
   const fs::path& Path() const { return path_; }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+  // A path inside, written with "/" between names.
+  std::string operator/(const std::string& name) const {
+    return WithTrailingSeparator(PathText(path_)) + Native(name);
+  }
 
  private:
   fs::path path_;
 };
 
+// Gives a file or folder the Windows "hidden" attribute; false where there is none.
+bool MarkHidden(const std::string& path);
+
 inline void WriteFile(const std::string& path, const std::string& contents) {
-  std::ofstream(path, std::ios::binary) << contents;
+  std::ofstream(NativePath(path), std::ios::binary) << contents;
 }
 
 inline std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(NativePath(path), std::ios::binary);
   std::ostringstream contents;
   contents << file.rdbuf();
   return std::move(contents).str();
@@ -61,23 +73,15 @@ class CurrentFolderGuard {
 };
 
 // A tmpfs mounted for one test: a small one fills up, a read-only one refuses writes even to
-// root. Mounting needs root; callers skip when Mounted() is false.
+// root. Mounting needs root, and Windows has no tmpfs; callers skip when Mounted() is false.
 class TmpfsMount {
  public:
-  explicit TmpfsMount(const fs::path& where, const std::string& size = "1m") : where_(where) {
-    fs::create_directories(where_);
-    const std::string options = "size=" + size;
-    mounted_ = ::mount("tmpfs", where_.c_str(), "tmpfs", 0, options.c_str()) == 0;
-  }
-  ~TmpfsMount() {
-    if (mounted_) ::umount2(where_.c_str(), MNT_DETACH);
-  }
+  explicit TmpfsMount(const fs::path& where, const std::string& size = "1m");
+  ~TmpfsMount();
   TmpfsMount(const TmpfsMount&) = delete;
   TmpfsMount& operator=(const TmpfsMount&) = delete;
   bool Mounted() const { return mounted_; }
-  bool MakeReadOnly() {
-    return ::mount("tmpfs", where_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-  }
+  bool MakeReadOnly();
 
  private:
   fs::path where_;
@@ -137,7 +141,8 @@ inline constexpr LocalDateTime kAfternoon{2001, 6, 19, 15, 45, 12};
 
 // What the logic's handlers see of the world: the program in the folder app/ of a temporary
 // folder (its settings file beside it), scripted message boxes and dialog, a clock stopped at
-// kAfternoon and one drive, "/". The current folder is put back afterwards.
+// kAfternoon and one drive, the system's root ("/" or "C:\"). The current folder is put back
+// afterwards.
 struct ScriptedWorld {
   ScriptedWorld() { fs::create_directories(folder.Path() / "app"); }
 
@@ -148,7 +153,7 @@ struct ScriptedWorld {
   ScriptedClock clock{{kAfternoon}};
   ScriptedFileDialog file_dialog;
   RecordingOpener opener;
-  FixedDriveList drives{{{"/", ""}}};
+  FixedDriveList drives{{{Native("/"), ""}}};
   Services services{.message_boxes = boxes,
                     .open_file_dialog = file_dialog,
                     .url_opener = opener,

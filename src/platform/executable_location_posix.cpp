@@ -1,8 +1,8 @@
-#include "platform/executable_location.h"
-
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
+
+#include "platform/executable_location.h"
 
 namespace tarnwick {
 

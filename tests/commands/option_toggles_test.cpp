@@ -1,0 +1,81 @@
+#include "commands/option_toggles.h"
+
+#include <gtest/gtest.h>
+
+#include "settings/settings_file.h"
+#include "support/test_support.h"
+
+namespace tarnwick {
+namespace {
+
+using testing::WriteFile;
+
+struct ToggleCase {
+  const char* name;
+  void (*press)(MainWindowState&, const Services&);
+  const char* section;
+  const char* key;
+  const char* on_caption;
+  const char* off_caption;
+  const std::string& (MainWindowState::*caption)() const;
+};
+
+class ToggleTest : public ::testing::TestWithParam<ToggleCase>, protected testing::ScriptedWorld {
+ protected:
+  ToggleTest() : state_("/") {}
+  std::string Stored() {
+    return SettingsFile(folder / "app/velmo.ini")
+        .ReadSettingText(GetParam().section, GetParam().key, "absent");
+  }
+  const std::string& Caption() { return (state_.*GetParam().caption)(); }
+
+  MainWindowState state_;
+};
+
+TEST_P(ToggleTest, FirstPressSwitchesOnAndCreatesTheFile) {
+  GetParam().press(state_, services);
+  EXPECT_EQ(Stored(), "1");
+  EXPECT_EQ(Caption(), GetParam().on_caption);
+  GetParam().press(state_, services);
+  EXPECT_EQ(Stored(), "0");
+  EXPECT_EQ(Caption(), GetParam().off_caption);
+}
+
+TEST_P(ToggleTest, FlipsWhatTheFileHoldsNotWhatTheButtonShows) {
+  // Edited by hand while the program runs: 5 reads as on.
+  WriteFile(folder / "app/velmo.ini",
+            std::string("[") + GetParam().section + "]\n" + GetParam().key + "=5\n");
+  state_.SetAutoExecuteCaption("DONE");
+  state_.SetAutoDeleteCaption("Auto Delete: Off");
+  state_.SetAutoNameCaption("Auto Name: Off");
+  GetParam().press(state_, services);
+  EXPECT_EQ(Stored(), "0");
+  EXPECT_EQ(Caption(), GetParam().off_caption);
+
+  WriteFile(folder / "app/velmo.ini",
+            std::string("[") + GetParam().section + "]\n" + GetParam().key + "=yes\n");
+  GetParam().press(state_, services);
+  EXPECT_EQ(Stored(), "1");
+}
+
+TEST_P(ToggleTest, RefusedWriteKeepsCaptionAndRaises) {
+  WriteFile(folder / "plain", "");
+  FixedExecutableLocation blocked(folder / "plain/tarnwick");
+  const std::string before = Caption();
+  EXPECT_THROW(GetParam().press(state_, With(blocked)), SettingsWriteError);
+  EXPECT_EQ(Caption(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ToggleTest,
+    ::testing::Values(ToggleCase{"auto_execute", &Button4Click, "Execution", "Immediate",
+                                 "Auto Execute: On", "Auto Execute: Off",
+                                 &MainWindowState::AutoExecuteCaption},
+                      ToggleCase{"auto_delete", &Button5Click, "Delete", "Auto", "Auto Delete: On",
+                                 "Auto Delete: Off", &MainWindowState::AutoDeleteCaption},
+                      ToggleCase{"auto_name", &Button6Click, "Name", "Auto", "Auto Name: On",
+                                 "Auto Name: Off", &MainWindowState::AutoNameCaption}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tarnwick

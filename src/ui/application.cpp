@@ -32,7 +32,7 @@ int RunTarnwick(const std::function<void(QWidget&)>& when_shown) {
                           .open_file_dialog = open_file_dialog,
                           .url_opener = url_opener,
                           .clock = clock,
-                          .locale = LocaleFormatsFrom(QLocale::system()),
+                          .locale = TimeLocaleFormats(),
                           .executable = executable,
                           .drives = drives,
                           .copy_progress = &copy_progress};

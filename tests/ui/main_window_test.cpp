@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "commands/selection.h"
+#include "copy/auto_name.h"
 #include "settings/settings_file.h"
 #include "support/test_support.h"
 #include "ui/qt_platform.h"
@@ -364,6 +365,33 @@ TEST(LocaleFormatsTest, ReadsDateAndClockConventionsFromQt) {
     EXPECT_EQ(formats.twelve_hour_clock, c.twelve_hour) << c.name;
   }
   EXPECT_EQ(LocaleFormatsFrom(QLocale("de_DE")).long_month_names[2], "M\xC3\xA4rz");
+}
+
+struct TimeLocaleCase {
+  const char* lc_all;
+  const char* lc_time;
+  const char* lang;
+  const char* auto_name;  // of /x/report.txt at 08:18:48 on 15 December 2026
+};
+
+TEST(LocaleFormatsTest, AutoNamesFollowTheTimeLocale) {
+  const TimeLocaleCase cases[] = {
+      {"", "de_DE.UTF-8", "C.UTF-8", "15.12.26-08-18-48.txt"},
+      {"", "C.UTF-8", "en_GB.UTF-8", "12-15-26-8-18-48 AM.txt"},  // the defaults, not Qt's C
+      {"", "POSIX", "de_DE.UTF-8", "12-15-26-8-18-48 AM.txt"},
+      {"de_DE.UTF-8", "en_GB.UTF-8", "C", "15.12.26-08-18-48.txt"},
+      {"", "", "en_GB.UTF-8", "15-12-2026-08-18-48.txt"},
+      {"", "", "", "12-15-26-8-18-48 AM.txt"},
+      {"", "ar_EG.UTF-8", "", "15-12-2026-8-18-48 \xD8\xB5.txt"},  // no direction marks
+  };
+  const LocalDateTime when{2026, 12, 15, 8, 18, 48};
+  for (const TimeLocaleCase& c : cases) {
+    const QString name = TimeLocaleName(c.lc_all, c.lc_time, c.lang);
+    const LocaleFormats formats = LocaleFormatsFrom(QLocale(name));
+    const AutoName auto_name{DatePart(when, formats), TimePart(when, formats)};
+    EXPECT_EQ(ComposeDestinationPath("", "/x/report.txt", auto_name), c.auto_name)
+        << "LC_ALL=" << c.lc_all << " LC_TIME=" << c.lc_time << " LANG=" << c.lang;
+  }
 }
 
 }  // namespace

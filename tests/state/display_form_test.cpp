@@ -34,6 +34,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "/.../nightly/backup"},
         DisplayCase{"KeepsTheLastNameAlone", "/home/someone/projects/backup", 11, "/.../backup"},
         DisplayCase{"CutsANameThatCannotFit", "/home/a-very-long-folder-name", 12, "...lder-name"},
+        DisplayCase{"KeepsTheTrailingSeparator", "/home/someone/projects/backup/", 12,
+                    "/.../backup/"},
+        DisplayCase{"FitsWithTheTrailingSeparator", "/home/me/", 9, "/home/me/"},
+        DisplayCase{"KeepsTheFileName", "/home/someone/reports/2024/quarterly.txt", 23,
+                    "/.../2024/quarterly.txt"},
+        DisplayCase{"KeepsTheEndOfAFolderThatCannotFit", "/home/a-very-long-folder-name/", 12,
+                    "...der-name/"},
         DisplayCase{"CutsWholeCharacters", "/home/\xC3\xA9t\xC3\xA9-\xC3\xA9t\xC3\xA9", 7,
                     "...-\xC3\xA9t\xC3\xA9"}),
     [](const auto& info) { return std::string(info.param.name); });

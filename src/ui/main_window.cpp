@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -96,10 +97,19 @@ QSize ClientSize(int outer_width, int outer_height) {
   return {outer_width - kFrameWidth, outer_height - kFrameHeight};
 }
 
+// Screen readers take a plain top-level widget for a pane inside something else; this one is
+// the program's window.
+QAccessibleInterface* WindowAccessible(const QString& class_name, QObject* object) {
+  if (class_name != QLatin1String(TForm1::staticMetaObject.className())) return nullptr;
+  return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+}
+
 }  // namespace
 
 TForm1::TForm1(const Services& services, QWidget* parent)
     : QWidget(parent), form_(services), state_(form_.State()) {
+  static const bool accessible_as_window = (QAccessible::installFactory(WindowAccessible), true);
+  (void)accessible_as_window;
   setObjectName("Form1");
   BuildControls();
   state_.SetView(this);

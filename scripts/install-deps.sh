@@ -11,7 +11,9 @@ packages=(
   libgtest-dev libbenchmark-dev
 )
 if [[ "${1:-run}" == test ]]; then
-  packages+=(xvfb xauth xdotool python3 python3-xlib imagemagick x11-utils)
+  packages+=(xvfb xauth xdotool python3 python3-xlib imagemagick x11-utils
+    fonts-dejavu-core                            # the window test with DejaVu alone
+    python3-pyatspi at-spi2-core dbus-daemon)    # the screen-reader walk over AT-SPI
 fi
 
 missing=()

@@ -365,6 +365,8 @@ void TForm1::RenderTarget() {
   label1_->resize(state_.TargetLabelWidth(), state_.TargetLabelHeight());
   label1_->setText(QString::fromStdString(
       DisplayForm(state_.TargetText(), WidthIn(font), state_.TargetLabelWidth())));
+  // A screen reader reads the whole path, whatever fits the label.
+  label1_->setAccessibleName(QString::fromStdString(state_.TargetText()));
 }
 
 void TForm1::RepaintTargetNow() {

@@ -437,8 +437,11 @@ void CollectAccessible(QAccessibleInterface* object, std::vector<QAccessibleInte
 }
 
 TEST_F(MainWindowTest, ScreenReadersHearNamesForEveryControlAndNoHiddenCaption) {
+  const std::string target = out_ + "/a folder name too long for the target label";
+  fs::create_directories(target);
+  Settings("[Files]\nSource=" + source_ + "\nTarget=" + target + "\n");
   Open();
-  form_->State().SetSourceText(source_);
+  ASSERT_NE(LabelText().toStdString(), target);  // shortened
   QTest::mouseClick(Control("Button3"), Qt::LeftButton);
 
   QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
@@ -461,6 +464,7 @@ TEST_F(MainWindowTest, ScreenReadersHearNamesForEveryControlAndNoHiddenCaption) 
   EXPECT_EQ(by_control["DriveComboBox1"].first, "Drive");
   EXPECT_EQ(by_control["Memo1"].first, "About Tarnwick");
   EXPECT_EQ(by_control["URLlabel"].first, kProjectPage);
+  EXPECT_EQ(by_control["Label1"].first, target);  // whole, not as the label shortens it
 }
 
 struct DisplayCase {

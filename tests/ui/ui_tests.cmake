@@ -32,3 +32,9 @@ tarnwick_font_set_test(Liberation
 tarnwick_font_set_test(Noto
   /usr/share/fonts/truetype/noto/NotoSans-Regular.ttf
   /usr/share/fonts/truetype/noto/NotoSans-Bold.ttf)
+
+# The built program's window as a screen reader sees it, over AT-SPI in a private X server.
+add_test(NAME screen_reader_walk
+  COMMAND dbus-run-session -- /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/ui/atspi_walk.py
+          $<TARGET_FILE:tarnwick>)
+set_tests_properties(screen_reader_walk PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)

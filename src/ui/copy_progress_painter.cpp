@@ -59,7 +59,7 @@ bool CopyProgressPainter::InputGate::eventFilter(QObject* watched, QEvent* event
 CopyProgressPainter::CopyProgressPainter(Timing timing) : timing_(timing) {}
 
 CopyProgressPainter::~CopyProgressPainter() {
-  QCoreApplication::instance()->removeEventFilter(&gate_);
+  if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(&gate_);
   delete dialog_;
 }
 

@@ -297,14 +297,15 @@ bool TForm1::AboutTextFits(const QFont& font) const {
 // control.
 void TForm1::ShowOnlyWhatIsInView() {
   const QRect client = rect();
-  for (QWidget* panel : {static_cast<QWidget*>(panel1_), static_cast<QWidget*>(panel2_)}) {
-    panel->setVisible(client.intersects(panel->geometry()));
+  for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (control->isWindow()) continue;  // a dialog over the window
+    control->setVisible(client.intersects(control->geometry()));
   }
-  for (QWidget* control : {static_cast<QWidget*>(drive_combo_box1_), static_cast<QWidget*>(dir_),
-                           static_cast<QWidget*>(url_label_), static_cast<QWidget*>(memo1_)}) {
-    if (control == nullptr) continue;
-    const QRect place(control->parentWidget()->mapTo(this, control->pos()), control->size());
-    control->setVisible(client.intersects(place));
+  for (QFrame* panel : {panel1_, panel2_}) {
+    for (QWidget* control : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      const QRect place(panel->mapTo(this, control->pos()), control->size());
+      control->setVisible(client.intersects(place));
+    }
   }
 }
 

@@ -412,6 +412,16 @@ TEST_F(MainWindowTest, ControlsOutOfViewTakeNoFocus) {
   std::set<std::string> partly = buttons;
   partly.insert({"DriveComboBox1", "Memo1"});
   EXPECT_EQ(TabStops(), partly);
+
+  // Dragged narrow: the right-hand buttons and the about text are out of view.
+  form_->resize(150, 273);
+  QApplication::processEvents();
+  EXPECT_EQ(TabStops(), (std::set<std::string>{"Button1", "Button2", "Button3", "Button4",
+                                               "Button6", "Dir", "DriveComboBox1", "Memo1"}));
+  form_->resize(130, 273);
+  QApplication::processEvents();
+  EXPECT_EQ(TabStops(), (std::set<std::string>{"Button1", "Button2", "Button3", "Button4",
+                                               "Button6", "Dir", "DriveComboBox1"}));
 }
 
 TEST_F(MainWindowTest, CopyButtonShowsALongSourceWithItsFileName) {

@@ -8,8 +8,8 @@
 
 namespace tarnwick {
 
-// Sans-serif families whose widths come closest to the classic desktop faces, narrowest kind
-// first after the metric matches; the machine's default sans-serif comes last.
+// `classic_family`, then sans-serif stand-ins in the order of how close their widths come to
+// the classic faces, and the machine's default sans-serif last.
 QStringList SansFamilies(const QString& classic_family);
 
 // The first installed family of `families` with which `fits` holds at `pixel_size`; when none

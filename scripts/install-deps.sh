@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tarnwick needs that are missing. "run" for building and running
-# the program, "test" for that plus the tests and benchmarks.
+# the program (scripts/run.sh builds the tests too), "test" for that plus what the tests and
+# benchmarks use.
 set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins
+  libxcb1-dev         # asks whether the X server answers before Qt starts
   libqt6svg6          # draws the SVG window icon
   fonts-liberation2   # the nearest match to the classic sans-serif the window was laid out in
-  libgtest-dev libbenchmark-dev
+  qt6-wayland         # runs the window natively in a Wayland session
+  libgtest-dev
 )
 if [[ "${1:-run}" == test ]]; then
-  packages+=(xvfb xauth xdotool python3 python3-xlib imagemagick x11-utils
+  packages+=(libbenchmark-dev xvfb xauth xdotool python3 python3-xlib imagemagick x11-utils
     fonts-dejavu-core                            # the window test with DejaVu alone
     python3-pyatspi at-spi2-core dbus-daemon)    # the screen-reader walk over AT-SPI
+  # The packaging test: validators for the desktop entry and the metainfo, the manual page
+  # renderer, and dpkg-shlibdeps for cpack's Debian package; systemd-analyze checks the
+  # README's timer units.
+  packages+=(desktop-file-utils appstream man-db groff-base dpkg-dev systemd)
 fi
 
 missing=()

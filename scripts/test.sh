@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the logic, the window (headless), the
-# built program under Xvfb, and the logic again under AddressSanitizer and UBSan.
+# built program under Xvfb, the installed tree and the Debian package, and the logic again under
+# AddressSanitizer and UBSan. The benchmarks are built so they keep compiling, not run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh test
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_BUILD_UI=ON
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_BUILD_UI=ON \
+  -DTARNWICK_BUILD_BENCHMARKS=ON
 cmake --build build -j2
 ctest --test-dir build --output-on-failure -j2
 

@@ -29,6 +29,12 @@ bool FormLogic::Run(const Handler& handler) {
   return done;
 }
 
+bool FormLogic::Start() {
+  const bool done = Run(FormCreate);
+  start_ = {done, state_.SourceText(), state_.TargetText()};
+  return done;
+}
+
 FormLogic::CloseAnswer FormLogic::CloseRequested() {
   if (busy_) {
     // A close during a copy waits until the copy has returned.
@@ -36,7 +42,7 @@ FormLogic::CloseAnswer FormLogic::CloseRequested() {
     return CloseAnswer::kLater;
   }
   busy_ = true;
-  const bool may_close = ::tarnwick::CloseRequested(state_, services_);
+  const bool may_close = ::tarnwick::CloseRequested(state_, services_, start_);
   busy_ = false;
   return may_close ? CloseAnswer::kClose : CloseAnswer::kStayOpen;
 }

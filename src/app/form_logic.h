@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "app/startup.h"
 #include "platform/services.h"
 #include "state/main_window_state.h"
 
@@ -22,6 +23,9 @@ class FormLogic {
   const MainWindowState& State() const { return state_; }
   const Services& GetServices() const { return services_; }
 
+  // Runs FormCreate through the error guard; how it ended decides what the close saves.
+  bool Start();
+
   // Runs `handler` through the error guard. A handler that arrives while another one runs
   // (from the event loop of a message box or of a long copy's progress) is dropped: every
   // action runs to completion before the next begins. False when it was dropped or raised.
@@ -31,13 +35,15 @@ class FormLogic {
   enum class CloseAnswer { kClose, kStayOpen, kLater };
   // The user asks to close the window. While a handler runs the request waits (kLater) and
   // TakeDeferredClose() says so once the handler is done; otherwise the source and target are
-  // saved, and when that fails the user is asked whether to close without them.
+  // saved (after a failed start-up only what changed since), and when that fails the user is
+  // asked whether to close without them.
   CloseAnswer CloseRequested();
   bool TakeDeferredClose();
 
  private:
   const Services& services_;
   MainWindowState state_;
+  StartOutcome start_;
   bool busy_ = false;
   bool close_deferred_ = false;
 };

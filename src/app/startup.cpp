@@ -1,11 +1,10 @@
 #include "app/startup.h"
 
-#include <sys/stat.h>
-
 #include "app/error_guard.h"
 #include "app/version.h"
 #include "commands/selection.h"
 #include "copy/copy_command.h"
+#include "platform/path_kind.h"
 #include "platform/path_text.h"
 #include "settings/settings_file.h"
 
@@ -13,11 +12,19 @@ namespace tarnwick {
 
 namespace {
 
-bool IsExistingAbsoluteFolder(const std::string& path) {
-  struct stat info {};
-  return !path.empty() && IsPathSeparator(path.front()) && ::stat(path.c_str(), &info) == 0 &&
-         S_ISDIR(info.st_mode);
+// Where the chooser goes for a stored target. A saved folder comes back whole, and so does an
+// absolute path that names no file: a backup disk that is not mounted must be reported, not
+// swapped for the folder it would be mounted in. A file's path brings back its folder part, and
+// a text without one (the default "Target") leaves the chooser where it is.
+std::string ChooserFolderFor(const std::string& target) {
+  const bool absolute = !target.empty() && IsPathSeparator(target.front());
+  if (!absolute) return FolderPart(target);
+  const PathKind kind = KindOfPath(target);
+  return kind == PathKind::kFile || kind == PathKind::kOther ? FolderPart(target) : target;
 }
+
+// The folder a target text names; a copy leaves the separator at its end.
+std::string_view FolderNamed(std::string_view target) { return WithoutTrailingSeparators(target); }
 
 }  // namespace
 
@@ -30,14 +37,11 @@ void FormCreate(MainWindowState& state, const Services& services) {
     state.OpenDialog().filter_name = kOpenDialogFilterName;
 
     state.SetTargetText(
-        settings.ReadSettingText(setting::kFiles, setting::kTarget, kDefaultTarget));
-    // A saved folder comes back whole; anything else brings back its folder part, and a text
-    // without one (the default "Target") leaves the chooser where it is.
-    const std::string& target = state.TargetText();
-    state.MoveChooserFolder(IsExistingAbsoluteFolder(target) ? target : FolderPart(target));
+        settings.ReadWholeSettingText(setting::kFiles, setting::kTarget, kDefaultTarget));
+    state.MoveChooserFolder(ChooserFolderFor(state.TargetText()));
 
     state.SetSourceText(
-        settings.ReadSettingText(setting::kFiles, setting::kSource, kDefaultSource));
+        settings.ReadWholeSettingText(setting::kFiles, setting::kSource, kDefaultSource));
     if (state.SourceText() == kDisabledSource) {
       state.SetCopyEnabled(false);
       state.SetAutoExecuteEnabled(false);
@@ -62,20 +66,28 @@ void FormCreate(MainWindowState& state, const Services& services) {
   state.ShrinkTargetFontIfLong();
 }
 
-void FormClose(MainWindowState& state, const Services& services) {
+void FormClose(MainWindowState& state, const Services& services, const StartOutcome& start) {
+  const bool save_source = start.completed || state.SourceText() != start.source_text;
+  // A copy only adds a separator to the target: that is no new target.
+  const bool save_target =
+      start.completed || FolderNamed(state.TargetText()) != FolderNamed(start.target_text);
+  if (!save_source && !save_target) return;
   SettingsFile settings = SettingsFile::BesideExecutable(services.executable);
-  settings.WriteSettingText(setting::kFiles, setting::kSource, state.SourceText());
-  settings.WriteSettingText(setting::kFiles, setting::kTarget, state.TargetText());
+  if (save_source) settings.WriteSettingText(setting::kFiles, setting::kSource, state.SourceText());
+  if (save_target) settings.WriteSettingText(setting::kFiles, setting::kTarget, state.TargetText());
 }
 
-bool CloseRequested(MainWindowState& state, const Services& services) {
-  if (RunGuarded(services.message_boxes, kApplicationTitle, [&] { FormClose(state, services); })) {
+bool CloseRequested(MainWindowState& state, const Services& services, const StartOutcome& start) {
+  if (RunGuarded(services.message_boxes, kApplicationTitle,
+                 [&] { FormClose(state, services, start); })) {
     return true;
   }
-  // Without this a program beside a read-only settings file could never be closed.
+  // Without this a program beside a read-only settings file could never be closed. Enter keeps
+  // the window open: closing loses the unsaved texts for good.
   return services.message_boxes.Ask({MessageIcon::kQuestion, kApplicationTitle,
                                      "The source and target could not be saved. Close without "
-                                     "saving them?"});
+                                     "saving them?",
+                                     Answer::kNo});
 }
 
 }  // namespace tarnwick

@@ -7,10 +7,14 @@ namespace tarnwick {
 
 enum class MessageIcon { kInformation, kWarning, kError, kQuestion };
 
+enum class Answer { kYes, kNo };
+
 struct Message {
   MessageIcon icon;
   std::string caption;
   std::string text;
+  // The answer Enter gives to a question; boxes that only tell ignore it.
+  Answer default_answer = Answer::kYes;
   friend bool operator==(const Message&, const Message&) = default;
 };
 
@@ -19,7 +23,7 @@ class MessageBoxes {
   virtual ~MessageBoxes() = default;
   // Shows a box with one OK button and returns when the user has closed it.
   virtual void Show(const Message& message) = 0;
-  // Shows a box with Yes and No buttons; true for Yes.
+  // Shows a box with Yes and No buttons, the default one as the message says; true for Yes.
   virtual bool Ask(const Message& message) = 0;
 };
 

@@ -1,16 +1,16 @@
 #include "settings/settings_file.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <sstream>
 
+#include "platform/file_update_lock.h"
+#include "platform/path_kind.h"
 #include "platform/path_text.h"
 #include "platform/replacement_file.h"
 #include "settings/profile_text.h"
+#include "settings/settings_location.h"
 
 namespace tarnwick {
 
@@ -40,20 +40,27 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 }  // namespace
 
 SettingsFile SettingsFile::BesideExecutable(const ExecutableLocation& executable) {
-  return SettingsFile(FolderPart(executable.ExecutablePath()) + setting::kFileName);
+  const SettingsLocation location = LocateSettingsFile(executable.ExecutablePath());
+  // The configuration folder may not exist yet, and a write needs it; the executable's folder
+  // always does.
+  CreateUserConfigFolder(location);
+  return SettingsFile(location.path);
 }
 
 std::string SettingsFile::ReadSettingText(std::string_view section, std::string_view key,
                                           std::string_view default_value) const {
+  return CutToReadLength(ReadWholeSettingText(section, key, default_value));
+}
+
+std::string SettingsFile::ReadWholeSettingText(std::string_view section, std::string_view key,
+                                               std::string_view default_value) const {
   if (const auto contents = ReadWholeFile(path_)) {
-    if (auto value = FindProfileValue(*contents, section, key)) {
-      return CutToReadLength(std::move(*value));
-    }
+    if (auto value = FindProfileValue(*contents, section, key)) return std::move(*value);
   }
   while (!default_value.empty() && (default_value.back() == ' ' || default_value.back() == '\t')) {
     default_value.remove_suffix(1);
   }
-  return CutToReadLength(std::string(default_value));
+  return std::string(default_value);
 }
 
 void SettingsFile::WriteSettingText(std::string_view section, std::string_view key,
@@ -63,14 +70,17 @@ void SettingsFile::WriteSettingText(std::string_view section, std::string_view k
     throw SettingsWriteError("Unable to write to " + path_ + ": a line break cannot be stored");
   }
 
+  // Held until the new file is in place: another copy of the program may be writing too.
+  const FileUpdateLock lock(path_, lock_timeout_);
+  if (!lock.Acquired()) ThrowWriteError();
+
   std::string contents;
-  struct stat info {};
-  if (::stat(path_.c_str(), &info) == 0) {
-    auto existing = ReadWholeFile(path_);
-    if (!existing) ThrowWriteError();  // rewriting it blind would lose what it holds
+  if (const PathKind kind = KindOfPath(path_); kind != PathKind::kNothing) {
+    // Only a file is rewritten, and only one that could be read: rewriting it blind would lose
+    // what it holds.
+    auto existing = kind == PathKind::kFile ? ReadWholeFile(path_) : std::nullopt;
+    if (!existing) ThrowWriteError();
     contents = std::move(*existing);
-  } else if (errno != ENOENT) {
-    ThrowWriteError();
   }
 
   ReplacementFile file(path_);

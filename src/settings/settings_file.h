@@ -2,6 +2,7 @@
 // made by another command, or by hand, is seen at once.
 #pragma once
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,11 +30,18 @@ class SettingsWriteError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// How long a write waits while another copy of the program updates the file, before it gives
+// up with a SettingsWriteError rather than hang.
+inline constexpr std::chrono::milliseconds kSettingsLockTimeout{5000};
+
 class SettingsFile {
  public:
-  explicit SettingsFile(std::string path) : path_(std::move(path)) {}
+  explicit SettingsFile(std::string path,
+                        std::chrono::milliseconds lock_timeout = kSettingsLockTimeout)
+      : path_(std::move(path)), lock_timeout_(lock_timeout) {}
 
-  // The settings file in the executable's folder, wherever the executable is right now.
+  // The settings file in the executable's folder, wherever the executable is right now; for a
+  // program in a folder it cannot write, the user's own (see settings_location.h).
   static SettingsFile BesideExecutable(const ExecutableLocation& executable);
 
   const std::string& Path() const { return path_; }
@@ -41,6 +49,11 @@ class SettingsFile {
   // The stored text (at most 1023 characters), or the default without its trailing blanks.
   std::string ReadSettingText(std::string_view section, std::string_view key,
                               std::string_view default_value) const;
+  // The same, whatever the length: a path cut short names some other file or folder.
+  std::string ReadWholeSettingText(std::string_view section, std::string_view key,
+                                   std::string_view default_value) const;
+  // Reads, changes and writes back the whole file while holding off other copies of the program
+  // doing the same, so that no write undoes another's.
   void WriteSettingText(std::string_view section, std::string_view key, std::string_view value);
 
   // Nonzero integers are on; a missing, empty or non-integer value gives the default.
@@ -52,6 +65,7 @@ class SettingsFile {
   [[noreturn]] void ThrowWriteError() const;
 
   std::string path_;
+  std::chrono::milliseconds lock_timeout_;
 };
 
 }  // namespace tarnwick

@@ -1,7 +1,10 @@
 #include "ui/application.h"
 
 #include <QIcon>
+#include <algorithm>
+#include <iostream>
 
+#include "app/unattended.h"
 #include "app/version.h"
 #include "platform/clock.h"
 #include "platform/executable_location.h"
@@ -15,6 +18,8 @@ void SetApplicationMetadata() {
   QApplication::setApplicationName(kDescription);
   QApplication::setOrganizationName(kOrganization);
   QApplication::setApplicationVersion(kVersion);
+  // Wayland compositors find the icon and name through the desktop entry of this name.
+  QApplication::setDesktopFileName(kApplicationId);
   // No display name: Qt would append it to every window's title, message boxes included.
   QApplication::setWindowIcon(QIcon(":/tarnwick.svg"));
 }
@@ -37,9 +42,16 @@ int RunTarnwick(const std::function<void(QWidget&)>& when_shown) {
                           .drives = drives,
                           .copy_progress = &copy_progress};
   TForm1 form1(services);
+  const int startup_status = StartupExitStatus(form1.State(), executable);
   form1.show();
   if (when_shown) when_shown(form1);
-  return QApplication::exec();
+  return std::max(QApplication::exec(), startup_status);
+}
+
+int RunTarnwickWithoutWindow() {
+  const SystemClock clock;
+  const ProcessExecutableLocation executable;
+  return RunWithoutWindow(clock, TimeLocaleFormats(), executable, std::cerr);
 }
 
 }  // namespace tarnwick

@@ -113,7 +113,7 @@ TForm1::TForm1(const Services& services, QWidget* parent)
   setObjectName("Form1");
   BuildControls();
   state_.SetView(this);
-  Handle(FormCreate);
+  Handle([this] { form_.Start(); });
 }
 
 TForm1::~TForm1() { state_.SetView(nullptr); }
@@ -310,13 +310,17 @@ void TForm1::ShowOnlyWhatIsInView() {
 }
 
 void TForm1::Handle(const Handler& handler) {
+  Handle([this, &handler] { form_.Run(handler); });
+}
+
+void TForm1::Handle(const std::function<void()>& run) {
   if (form_.Busy()) return;
   // The state holds the size the window has now, which the user may have dragged it to, so a
   // handler's new size takes effect even when it equals the last one set.
   state_.SetWindowWidth(width() + kFrameWidth);
   state_.SetWindowHeight(height() + kFrameHeight);
   applied_client_size_ = size();
-  form_.Run(handler);
+  run();
   Render();
   if (form_.TakeDeferredClose()) close();
 }

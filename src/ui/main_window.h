@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
+#include <functional>
 
 #include "app/form_logic.h"
 #include "platform/services.h"
@@ -60,6 +61,8 @@ class TForm1 : public QWidget, private StateView {
   void ShowOnlyWhatIsInView();
   // Runs one handler to completion through the error guard, then shows the new state.
   void Handle(const Handler& handler);
+  // The same around anything that runs handlers on the form (its start-up).
+  void Handle(const std::function<void()>& run);
   void Render();
   void RenderTarget();
   void RenderChooser();

@@ -44,7 +44,12 @@ int RunBox(const Message& message, QMessageBox::StandardButtons buttons) {
 void QtMessageBoxes::Show(const Message& message) { RunBox(message, QMessageBox::Ok); }
 
 bool QtMessageBoxes::Ask(const Message& message) {
-  return RunBox(message, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  QMessageBox box(IconOf(message.icon), QString::fromStdString(message.caption),
+                  QString::fromStdString(message.text), QMessageBox::Yes | QMessageBox::No);
+  box.setTextFormat(Qt::PlainText);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.setDefaultButton(message.default_answer == Answer::kNo ? QMessageBox::No : QMessageBox::Yes);
+  return box.exec() == QMessageBox::Yes;
 }
 
 std::optional<std::string> QtOpenFileDialog::ChooseFile(const OpenFileRequest& request) {

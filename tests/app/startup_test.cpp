@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/error_guard.h"
+#include "app/form_logic.h"
+#include "commands/selection.h"
+#include "copy/copy_command.h"
 #include "settings/settings_file.h"
 #include "support/test_support.h"
 
@@ -87,6 +92,7 @@ std::string Expand(std::string text, const std::string& out, const std::string& 
 TEST_P(StoredTargetTest, BringsBackTheChooserFolder) {
   const TargetCase& c = GetParam();
   fs::create_directories(out_ + "/sub");
+  WriteFile(out_ + "/sub/file.txt", "");
   Settings("[Files]\nTarget=" + Expand(c.stored, out_, start_folder_) + "\n");
   Start();
   EXPECT_EQ(state_.TargetText(), Expand(c.target_after, out_, start_folder_));
@@ -114,6 +120,161 @@ TEST_F(StartupTest, VanishedTargetFolderStopsStartupWhereItFailed) {
   EXPECT_EQ(state_.AutoNameCaption(), "Auto Name");
   EXPECT_EQ(state_.WindowHeight(), kAsBuiltWindowHeight);
   EXPECT_EQ(ReadFile(source_), "report");  // no copy, no move
+}
+
+// A scheduled move whose target cannot be opened at start-up: no copy, no deletion, and the
+// stored job is the same after the close as before.
+struct FailedStartCase {
+  const char* name;
+  const char* target;  // "<tmp>" stands for the test's folder
+  const char* error;
+};
+
+class FailedStartTest : public StartupTest, public ::testing::WithParamInterface<FailedStartCase> {
+ protected:
+  std::string Tmp(std::string text) {
+    const std::string mark = "<tmp>";
+    if (const auto at = text.find(mark); at != std::string::npos) {
+      text.replace(at, mark.size(), folder.Path().string());
+    }
+    return text;
+  }
+};
+
+TEST_P(FailedStartTest, KeepsTheStoredJob) {
+  const FailedStartCase& c = GetParam();
+  fs::create_directories(folder.Path() / "media/usb");
+  fs::create_symlink(folder / "nowhere", folder / "dangling");
+  const std::string job = "[Execution]\nImmediate=1\n[Delete]\nAuto=1\n[Files]\nSource=" + source_ +
+                          "\nTarget=" + Tmp(c.target) + "\n";
+  Settings(job);
+
+  FormLogic logic(services);
+  EXPECT_FALSE(logic.Start());
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{Tmp(c.error)});
+  EXPECT_EQ(logic.State().SourceText(), "Select File to Copy");
+  EXPECT_EQ(ReadFile(source_), "report");
+  EXPECT_FALSE(fs::exists(folder / "media/usb/report.txt"));
+
+  EXPECT_EQ(logic.CloseRequested(), FormLogic::CloseAnswer::kClose);
+  EXPECT_EQ(SettingsText(), job);
+  EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, FailedStartTest,
+    ::testing::Values(
+        FailedStartCase{"folder_gone", "<tmp>/gone/",
+                        "Cannot open the folder <tmp>/gone/: No such file or directory."},
+        FailedStartCase{"backup_disk_not_mounted", "<tmp>/media/usb/backup",
+                        "Cannot open the folder <tmp>/media/usb/backup: No such file or "
+                        "directory."},
+        FailedStartCase{"link_to_nowhere", "<tmp>/dangling",
+                        "Cannot open the folder <tmp>/dangling: No such file or directory."},
+        FailedStartCase{"path_through_a_file", "<tmp>/report.txt/backup/",
+                        "Cannot open the folder <tmp>/report.txt/backup/: Not a directory."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// After a start-up that failed, what the user does decides what the close saves; a copy is no
+// choice of target.
+struct AfterFailedStartCase {
+  const char* name;
+  std::function<void(FormLogic&, const std::string& out)> act;
+  bool source_saved;
+  bool target_saved;
+};
+
+class AfterFailedStartTest : public StartupTest,
+                             public ::testing::WithParamInterface<AfterFailedStartCase> {};
+
+TEST_P(AfterFailedStartTest, SavesOnlyWhatChanged) {
+  const AfterFailedStartCase& c = GetParam();
+  fs::create_directories(folder.Path() / "media/usb");
+  const std::string stored_target = folder / "media/usb/backup";
+  Settings("[Files]\nSource=" + source_ + "\nTarget=" + stored_target + "\n[Name]\nAuto=0\n");
+  file_dialog.answer = folder / "chosen.txt";
+
+  FormLogic logic(services);
+  EXPECT_FALSE(logic.Start());
+  c.act(logic, out_);
+  const std::string source_now = logic.State().SourceText();
+  const std::string target_now = logic.State().TargetText();
+  EXPECT_EQ(logic.CloseRequested(), FormLogic::CloseAnswer::kClose);
+
+  EXPECT_EQ(SettingsText(), "[Files]\nSource=" + (c.source_saved ? source_now : source_) +
+                                "\nTarget=" + (c.target_saved ? target_now : stored_target) +
+                                "\n[Name]\nAuto=0\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, AfterFailedStartTest,
+    ::testing::Values(
+        AfterFailedStartCase{"nothing", [](FormLogic&, const std::string&) {}, false, false},
+        AfterFailedStartCase{"source_chosen",
+                             [](FormLogic& logic, const std::string&) { logic.Run(Button2Click); },
+                             true, false},
+        AfterFailedStartCase{"folder_chosen",
+                             [](FormLogic& logic, const std::string& out) {
+                               logic.Run([&out](MainWindowState& state, const Services& services) {
+                                 ChooseDrive(state, services, out);
+                               });
+                             },
+                             false, true},
+        AfterFailedStartCase{"copy_pressed",
+                             [](FormLogic& logic, const std::string&) {
+                               logic.Run(Button1Click);
+                               EXPECT_EQ(logic.State().TargetText().back(), '/');
+                             },
+                             false, false},
+        AfterFailedStartCase{"source_chosen_then_copy_pressed",
+                             [](FormLogic& logic, const std::string&) {
+                               logic.Run(Button2Click);
+                               logic.Run(Button1Click);
+                               EXPECT_EQ(logic.State().TargetText().back(), '/');
+                             },
+                             true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, CompletedStartSavesBothTextsAsTheyStand) {
+  fs::create_directories(out_ + "/sub");
+  WriteFile(out_ + "/sub/file.txt", "");
+  Settings("[Files]\nSource=" + source_ + "\nTarget=" + out_ + "/sub/file.txt\n");
+  FormLogic logic(services);
+  EXPECT_TRUE(logic.Start());
+  EXPECT_EQ(logic.CloseRequested(), FormLogic::CloseAnswer::kClose);
+  EXPECT_EQ(SettingsText(), "[Files]\nSource=" + source_ + "\nTarget=" + out_ + "/sub\n");
+}
+
+// Folders nested until the path is at least `length` characters long.
+std::string DeepFolder(const std::string& base, std::size_t length) {
+  std::string path = base;
+  for (int i = 0; path.size() < length; ++i) path += "/" + std::to_string(i) + std::string(96, 'd');
+  fs::create_directories(path);
+  return path;
+}
+
+TEST_F(StartupTest, LongStoredPathsComeBackWhole) {
+  const std::string target = DeepFolder(folder / "to", 1500);
+  const std::string source = DeepFolder(folder / "from", 1500) + "/report.txt";
+  WriteFile(source, "report");
+  Settings("[Execution]\nImmediate=1\n[Files]\nSource=" + source + "\nTarget=" + target + "\n");
+
+  FormLogic logic(services);
+  EXPECT_TRUE(logic.Start());
+  EXPECT_EQ(logic.State().ChooserFolder(), target);
+  EXPECT_EQ(logic.State().SourceText(), source);
+  EXPECT_EQ(ReadFile(target + "/report.txt"), "report");
+  EXPECT_EQ(logic.CloseRequested(), FormLogic::CloseAnswer::kClose);
+  EXPECT_EQ(SettingsText(),
+            "[Execution]\nImmediate=1\n[Files]\nSource=" + source + "\nTarget=" + target + "/\n");
+
+  // And the next start finds them again.
+  Settings("[Files]\nSource=" + source + "\nTarget=" + target + "/\n");
+  FormLogic next(services);
+  EXPECT_TRUE(next.Start());
+  EXPECT_EQ(next.State().ChooserFolder(), target);
+  EXPECT_EQ(next.State().SourceText(), source);
+  EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(StartupTest, AutoExecuteCopiesBeforeTheWindowShows) {
@@ -166,6 +327,7 @@ TEST_F(StartupTest, FailedSaveAtCloseShowsTheErrorAndAsks) {
     EXPECT_EQ(boxes.shown[0], (Message{MessageIcon::kError, "Hollenby Tarnwick",
                                        "Unable to write to " + folder / "blocked/velmo.ini."}));
     EXPECT_EQ(boxes.shown[1].icon, MessageIcon::kQuestion);
+    EXPECT_EQ(boxes.shown[1].default_answer, Answer::kNo);  // Enter keeps the window open
   }
 }
 

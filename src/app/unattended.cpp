@@ -1,0 +1,88 @@
+#include "app/unattended.h"
+
+#include <optional>
+
+#include "app/form_logic.h"
+#include "app/startup.h"
+#include "copy/copy_command.h"
+#include "settings/settings_file.h"
+
+namespace tarnwick {
+
+namespace {
+
+const char* KindOf(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::kInformation:
+      return "Information";
+    case MessageIcon::kWarning:
+      return "Warning";
+    case MessageIcon::kError:
+      return "Error";
+    case MessageIcon::kQuestion:
+      return "Question";
+  }
+  return "Message";
+}
+
+// Nobody to ask for a file or to show a page to.
+class NoDesktop final : public OpenFileDialog, public UrlOpener {
+ public:
+  std::optional<std::string> ChooseFile(const OpenFileRequest&) override { return std::nullopt; }
+  void OpenUrl(const std::string&) override {}
+};
+
+}  // namespace
+
+void StreamMessageBoxes::Show(const Message& message) {
+  stream_ << "tarnwick: " << SettingsFile::BesideExecutable(executable_).Path() << ": "
+          << KindOf(message.icon) << ": " << message.text;
+  // In a log, "not found" must say what was not found.
+  if (message.text == copy_message::kFileNotFound && state_ != nullptr) {
+    stream_ << ": " << state_->SourceText();
+  }
+  stream_ << std::endl;
+}
+
+bool StreamMessageBoxes::Ask(const Message& message) {
+  Show(message);
+  return false;
+}
+
+bool AutoExecuteStored(const ExecutableLocation& executable) {
+  return SettingsFile::BesideExecutable(executable)
+      .ReadSettingFlag(setting::kExecution, setting::kImmediate, false);
+}
+
+int StartupExitStatus(const MainWindowState& state, const ExecutableLocation& executable) {
+  const bool not_completed =
+      AutoExecuteStored(executable) && state.AutoExecuteCaption() != caption::kDone;
+  return not_completed ? kExitNotCompleted : kExitCompleted;
+}
+
+int RunWithoutWindow(const Clock& clock, LocaleFormats locale, const ExecutableLocation& executable,
+                     std::ostream& errors) {
+  if (!AutoExecuteStored(executable)) {
+    errors << "tarnwick: no display to show the window on; start it from a desktop session, or "
+              "switch Auto Execute on in "
+           << SettingsFile::BesideExecutable(executable).Path()
+           << " for scheduled runs without a display" << std::endl;
+    return kExitNeedsDisplay;
+  }
+  StreamMessageBoxes boxes(errors, executable);
+  NoDesktop desktop;
+  const FixedDriveList drives({});
+  const Services services{.message_boxes = boxes,
+                          .open_file_dialog = desktop,
+                          .url_opener = desktop,
+                          .clock = clock,
+                          .locale = std::move(locale),
+                          .executable = executable,
+                          .drives = drives};
+  FormLogic form(services);
+  boxes.NameSourceFrom(form.State());
+  form.Start();
+  return StartupExitStatus(form.State(), executable);
+}
+
+}  // namespace tarnwick

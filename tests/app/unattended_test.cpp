@@ -1,0 +1,105 @@
+#include "app/unattended.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "support/test_support.h"
+
+namespace tarnwick {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::WriteFile;
+
+struct UnattendedCase {
+  const char* name;
+  bool auto_execute;
+  bool auto_delete;
+  const char* source;  // in the temporary folder
+  const char* target;  // in the temporary folder
+  int status;
+  const char* message;  // the line on standard error after "tarnwick: <ini>: "; "" for none
+  bool copied;
+  bool source_kept;
+};
+
+void PrintTo(const UnattendedCase& c, std::ostream* os) { *os << c.name; }
+
+class RunWithoutWindowTest : public ::testing::TestWithParam<UnattendedCase>,
+                             protected testing::ScriptedWorld {
+ protected:
+  RunWithoutWindowTest() {
+    fs::create_directories(folder.Path() / "out");
+    fs::create_directories(folder.Path() / "busy/report.txt");  // the copy's name is taken
+    WriteFile(folder / "report.txt", "report");
+  }
+};
+
+TEST_P(RunWithoutWindowTest, CopiesAsAtStartUpAndSaysHowItWent) {
+  const UnattendedCase& c = GetParam();
+  const std::string ini_path = folder / "app/velmo.ini";
+  const std::string ini = std::string("[Execution]\nImmediate=") + (c.auto_execute ? "1" : "0") +
+                          "\n[Delete]\nAuto=" + (c.auto_delete ? "1" : "0") +
+                          "\n[Files]\nSource=" + folder / c.source +
+                          "\nTarget=" + folder / c.target + "\n";
+  WriteFile(ini_path, ini);
+  std::ostringstream errors;
+
+  EXPECT_EQ(RunWithoutWindow(clock, LocaleFormats{}, executable, errors), c.status);
+
+  const std::string message = std::string(c.message);
+  if (message.empty()) {
+    EXPECT_EQ(errors.str(), "");
+  } else if (c.status == kExitNeedsDisplay) {
+    EXPECT_NE(errors.str().find(message), std::string::npos) << errors.str();
+    EXPECT_NE(errors.str().find(ini_path), std::string::npos) << errors.str();
+  } else {
+    std::string expected = "tarnwick: " + ini_path + ": " + message + "\n";
+    const std::size_t at = expected.find("<folder>");
+    if (at != std::string::npos) expected.replace(at, 8, folder.Path().string());
+    EXPECT_EQ(errors.str(), expected);
+  }
+  EXPECT_EQ(fs::exists(folder / "out/report.txt"), c.copied);
+  EXPECT_EQ(fs::exists(folder / "report.txt"), c.source_kept);
+  EXPECT_EQ(ReadFile(ini_path), ini);  // there is no close: nothing is saved
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, RunWithoutWindowTest,
+    ::testing::Values(
+        UnattendedCase{"Copy", true, false, "report.txt", "out/", 0, "", true, true},
+        UnattendedCase{"Move", true, true, "report.txt", "out/", 0, "", true, false},
+        UnattendedCase{"MissingSource", true, false, "missing.txt", "out/", 1,
+                       "Information: File to copy not found: <folder>/missing.txt", false, true},
+        UnattendedCase{"FailedCopy", true, true, "report.txt", "busy/", 1,
+                       "Warning: <folder>/report.txt could not be copied.", false, true},
+        UnattendedCase{"TargetGone", true, false, "report.txt", "out/no-such-folder/", 1,
+                       "Error: Cannot open the folder <folder>/out/no-such-folder/: No such "
+                       "file or directory.",
+                       false, true},
+        UnattendedCase{"AutoExecuteOff", false, false, "report.txt", "out/", 2,
+                       "switch Auto Execute on", false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StartupExitStatusTest, OnlyADueCopyThatDidNotCompleteFails) {
+  testing::ScriptedWorld world;
+  MainWindowState state("/");
+  const std::string ini = world.folder / "app/velmo.ini";
+  struct Case {
+    const char* immediate;
+    const char* caption;
+    int status;
+  };
+  for (const Case& c : {Case{"1", "DONE", 0}, Case{"1", "Auto Execute", 1},
+                        Case{"0", "Auto Execute: Off", 0}, Case{"0", "DONE", 0}}) {
+    WriteFile(ini, std::string("[Execution]\nImmediate=") + c.immediate + "\n");
+    state.SetAutoExecuteCaption(c.caption);
+    EXPECT_EQ(StartupExitStatus(state, world.executable), c.status)
+        << c.immediate << " " << c.caption;
+  }
+}
+
+}  // namespace
+}  // namespace tarnwick

@@ -1,0 +1,202 @@
+#!/usr/bin/python3
+"""Installs a build into a temporary prefix and checks what a desktop and a packager see.
+
+usage: check_install.py CMAKE CPACK BUILD_DIR VERSION APP_ID [--deb]
+
+The installed tree: files in their places, named consistently; the desktop entry and the
+metainfo pass their validators; the manual page renders and says what --help says; --help and
+--version answer without a display and leave every settings file alone. With --deb, also builds
+the Debian package and checks its version and dependencies.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ElementTree
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+def run(command, **kwargs):
+    return subprocess.run(command, capture_output=True, text=True, **kwargs)
+
+
+def without_display(extra):
+    environment = {
+        name: value
+        for name, value in os.environ.items()
+        if name not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")
+    }
+    environment.update(extra)
+    return environment
+
+
+def words(text):
+    return text.split()
+
+
+def contains_run(haystack, needle):
+    """True when the word list `needle` occurs in `haystack` as one unbroken run."""
+    width = len(needle)
+    return any(haystack[i:i + width] == needle for i in range(len(haystack) - width + 1))
+
+
+def check_installed_tree(prefix, app_id):
+    for path in ("bin/tarnwick",
+                 f"share/applications/{app_id}.desktop",
+                 f"share/icons/hicolor/scalable/apps/{app_id}.svg",
+                 f"share/metainfo/{app_id}.metainfo.xml",
+                 "share/man/man1/tarnwick.1"):
+        check(os.path.isfile(os.path.join(prefix, path)), f"installed {path}")
+    check(os.access(os.path.join(prefix, "bin/tarnwick"), os.X_OK), "bin/tarnwick is executable")
+
+    desktop = os.path.join(prefix, f"share/applications/{app_id}.desktop")
+    result = run(["desktop-file-validate", desktop])
+    check(result.returncode == 0 and not result.stdout.strip(),
+          f"desktop-file-validate: {result.stdout}{result.stderr}")
+    entry = dict(line.split("=", 1) for line in open(desktop).read().splitlines() if "=" in line)
+    check(entry.get("Icon") == app_id, f"desktop entry's Icon= is {app_id}: {entry.get('Icon')}")
+    check(entry.get("Exec", "").split()[:1] == ["tarnwick"], f"Exec= starts tarnwick: {entry}")
+
+    metainfo = os.path.join(prefix, f"share/metainfo/{app_id}.metainfo.xml")
+    result = run(["appstreamcli", "validate", "--no-net", metainfo])
+    check(result.returncode == 0, f"appstreamcli validate: {result.stdout}{result.stderr}")
+    component = ElementTree.parse(metainfo).getroot()
+    check(component.findtext("id") == app_id, "metainfo id is the application id")
+    check(component.findtext("launchable") == f"{app_id}.desktop",
+          "metainfo launches the installed desktop entry")
+    check(component.findtext("provides/binary") == "tarnwick", "metainfo provides tarnwick")
+
+    icon = os.path.join(prefix, f"share/icons/hicolor/scalable/apps/{app_id}.svg")
+    check(ElementTree.parse(icon).getroot().tag == "{http://www.w3.org/2000/svg}svg",
+          "the icon is an SVG image")
+
+
+def check_program(prefix, work, version):
+    """--version and --help without a display; returns the help text."""
+    program = os.path.join(prefix, "bin/tarnwick")
+    environment = without_display({
+        "HOME": os.path.join(work, "home"),
+        "XDG_CONFIG_HOME": os.path.join(work, "config"),
+    })
+    answers = {}
+    for argument in ("--version", "--help"):
+        result = run([program, argument], env=environment, timeout=30)
+        check(result.returncode == 0, f"{argument} exits 0: {result.returncode}")
+        check(result.stderr == "", f"{argument} writes nothing to standard error: {result.stderr}")
+        answers[argument] = result.stdout
+    check(answers["--version"] == f"tarnwick {version}\n", f"--version: {answers['--version']!r}")
+    help_text = answers["--help"]
+    check(help_text.startswith("Usage: tarnwick"), f"--help starts with its usage: {help_text!r}")
+    settings = os.path.join(prefix, "bin/velmo.ini")
+    check(f"This executable uses {settings}, beside it." in " ".join(words(help_text)),
+          f"--help names {settings}: {help_text}")
+    check(not os.path.exists(settings), "--help and --version create no velmo.ini")
+    check(not os.path.exists(os.path.join(work, "config")), "--help creates no settings folder")
+    return help_text
+
+
+def check_read_only_install(prefix, work):
+    """A program in a folder that refuses writes names the user's settings file, creating none."""
+    folder = os.path.join(work, "read-only")
+    os.makedirs(folder)
+    if run(["mount", "-t", "tmpfs", "-o", "size=16m", "tmpfs", folder]).returncode != 0:
+        print("skipped the read-only install: mounting a tmpfs needs root")
+        return
+    try:
+        shutil.copy2(os.path.join(prefix, "bin/tarnwick"), folder)
+        subprocess.run(["mount", "-o", "remount,ro", folder], check=True)
+        config = os.path.join(work, "config")
+        result = run([os.path.join(folder, "tarnwick"), "--help"], timeout=30,
+                     env=without_display({"XDG_CONFIG_HOME": config}))
+        expected = (f"This executable uses {config}/tarnwick/velmo.ini, "
+                    "as its own folder cannot be written.")
+        check(result.returncode == 0 and expected in " ".join(words(result.stdout)),
+              f"read-only install: --help says {expected}: {result.stdout}")
+        check(not os.path.exists(config), "read-only install: --help creates no settings folder")
+    finally:
+        subprocess.run(["umount", folder])
+
+
+def check_manual_page(prefix, help_text):
+    page = os.path.join(prefix, "share/man/man1/tarnwick.1")
+    # No hyphenation or justification, in plain ASCII, so words come out as written.
+    result = run(["man", "--warnings", "--no-hyphenation", "--no-justification", "-l", page],
+                 env=dict(os.environ, LC_ALL="C", MANWIDTH="80", MAN_KEEP_FORMATTING=""))
+    check(result.returncode == 0 and "EXIT STATUS" in result.stdout,
+          f"man -l renders the page: {result.returncode} {result.stderr}")
+    check("warning" not in result.stderr, f"the page renders without warnings: {result.stderr}")
+    rendered = words(result.stdout)
+    # Each paragraph and list entry of --help, as an unbroken run of words; the headings are
+    # the page's section names, and the line naming this executable's file has no place there.
+    for block in re.split(r"\n\s*\n", help_text.replace("Usage: ", "")):
+        lines = [line for line in block.splitlines()
+                 if not re.fullmatch(r"[A-Z][a-z ]*:", line)
+                 and not line.strip().startswith("This executable uses")]
+        if not lines:
+            continue
+        block_words = words("\n".join(lines))
+        check(contains_run(rendered, block_words),
+              "the manual page holds this part of --help:\n" + "\n".join(lines))
+
+
+def check_debian_package(cpack, build, work, version):
+    output = os.path.join(work, "deb")
+    result = run([cpack, "--config", os.path.join(build, "CPackConfig.cmake"), "-G", "DEB",
+                  "-B", output])
+    check(result.returncode == 0, f"cpack -G DEB: {result.stdout}{result.stderr}")
+    architecture = run(["dpkg", "--print-architecture"]).stdout.strip()
+    packages = [name for name in os.listdir(output) if name.endswith(".deb")]
+    check(packages == [f"tarnwick_{version}_{architecture}.deb"],
+          f"one package, named for {version}: {packages}")
+    if not packages:
+        return
+    package = os.path.join(output, packages[0])
+    fields = {}
+    for field in ("Version", "Depends", "Maintainer", "Description"):
+        fields[field] = run(["dpkg-deb", "-f", package, field]).stdout.strip()
+    check(fields["Version"] == version, f"package version {fields['Version']}")
+    depends = {item.split()[0] for item in fields["Depends"].split(", ")}
+    for needed in ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libstdc++6", "libc6",
+                   "libqt6svg6", "fonts-liberation2", "qt6-wayland"):
+        check(needed in depends, f"package depends on {needed}: {fields['Depends']}")
+    check(fields["Maintainer"] != "" and fields["Description"] != "",
+          f"maintainer and description set: {fields}")
+    contents = run(["dpkg-deb", "-c", package]).stdout
+    check("./usr/bin/tarnwick" in contents and "./usr/share/man/man1/tarnwick.1" in contents,
+          f"package installs under /usr: {contents}")
+
+
+def main():
+    cmake, cpack, build, version, app_id = sys.argv[1:6]
+    deb = "--deb" in sys.argv[6:]
+    work = tempfile.mkdtemp(prefix="tarnwick-install-")
+    try:
+        prefix = os.path.join(work, "usr")
+        result = run([cmake, "--install", build, "--prefix", prefix])
+        if result.returncode != 0:
+            print(result.stdout, result.stderr)
+            return 1
+        check_installed_tree(prefix, app_id)
+        help_text = check_program(prefix, work, version)
+        check_read_only_install(prefix, work)
+        check_manual_page(prefix, help_text)
+        if deb:
+            check_debian_package(cpack, build, work, version)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    print(f"{len(failures)} failed" if failures else "all checks passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -11,6 +11,9 @@ namespace {
 
 char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// Hidden folders hold a program's own files, not places a person copies to.
+bool IsHidden(const std::string& name) { return !name.empty() && name.front() == '.'; }
+
 }  // namespace
 
 void SortFolderNames(std::vector<std::string>& names) {
@@ -52,6 +55,7 @@ FolderList::FolderList(const std::string& folder) {
   }
   subfolder_prefix_ = WithTrailingSeparator(chain_paths_.back());
   subfolders_ = ListSubfolders(chain_paths_.back());
+  std::erase_if(subfolders_, IsHidden);
   SortFolderNames(subfolders_);
 }
 

@@ -1,6 +1,7 @@
 // What the folder chooser's list shows for a folder: the chain from the root down to it, then
-// its subfolders, sorted. Subfolder paths are made on demand: a list of names is all a large
-// folder costs.
+// its subfolders, sorted, without hidden ones (names beginning with "."); a hidden folder on the
+// chain is shown, since the chooser stands in it. Subfolder paths are made on demand: a list of
+// names is all a large folder costs.
 #pragma once
 
 #include <cstddef>

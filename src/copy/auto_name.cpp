@@ -35,6 +35,31 @@ std::string WithoutPathSeparators(std::string text) {
   return text;
 }
 
+// Marks that only steer the direction of the text around them (LRM, RLM, ALM): some locales put
+// them into their patterns, and in a file name they are invisible characters nobody can type.
+std::string WithoutDirectionMarks(std::string text) {
+  static constexpr std::string_view kMarks[] = {"\xE2\x80\x8E", "\xE2\x80\x8F", "\xD8\x9C"};
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    bool mark = false;
+    for (const std::string_view m : kMarks) {
+      if (std::string_view(text).substr(i, m.size()) == m) {
+        i += m.size();
+        mark = true;
+        break;
+      }
+    }
+    if (!mark) out += text[i++];
+  }
+  return out;
+}
+
+// What a date or time part may put into a file name.
+std::string NamePiece(std::string text) {
+  return WithoutDirectionMarks(WithoutPathSeparators(std::move(text)));
+}
+
 std::string_view Utf8Prefix(std::string_view text, std::size_t characters) {
   std::size_t end = 0;
   std::size_t seen = 0;
@@ -92,7 +117,7 @@ std::string DatePart(const LocalDateTime& date, const LocaleFormats& locale) {
     }
     i += run;
   }
-  return WithoutPathSeparators(std::move(out));
+  return NamePiece(std::move(out));
 }
 
 std::string TimePart(const LocalDateTime& time, const LocaleFormats& locale) {
@@ -106,7 +131,7 @@ std::string TimePart(const LocalDateTime& time, const LocaleFormats& locale) {
     if (marker.empty()) marker = morning ? "am" : "pm";
     out = locale.marker_before_hour ? marker + " " + out : out + " " + marker;
   }
-  return WithoutPathSeparators(std::move(out));
+  return NamePiece(std::move(out));
 }
 
 std::string ExtensionPart(std::string_view file_name) {

@@ -10,6 +10,7 @@
 namespace tarnwick {
 
 // The date in the locale's short pattern, with "-" wherever the pattern separates its parts.
+// Neither part holds a path separator or an invisible direction mark.
 std::string DatePart(const LocalDateTime& date, const LocaleFormats& locale);
 
 // Hours, minutes and seconds joined by "-", with the AM/PM marker on a 12-hour clock.

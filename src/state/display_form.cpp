@@ -38,12 +38,15 @@ std::string DisplayForm(std::string_view path, const TextWidth& width_of, int wi
     start = end + 1;
   }
   const std::string root(path.substr(0, root_length));  // "/", "C:\", "\\server\share\"
+  // A folder written with its trailing separator keeps it: that is how a folder shows.
+  const bool trailing = !parts.empty() && IsPathSeparator(path.back());
   for (std::size_t first = 1; first < parts.size(); ++first) {
     std::string candidate = root + std::string(kEllipsis);
     for (std::size_t i = first; i < parts.size(); ++i) {
       candidate += kPreferredSeparator;
       candidate += parts[i];
     }
+    if (trailing) candidate += kPreferredSeparator;
     if (width_of(candidate) <= width) return candidate;
   }
   return ElidedLeft(path, width_of, width);

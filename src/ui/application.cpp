@@ -24,12 +24,6 @@ void SetApplicationMetadata() {
   QApplication::setWindowIcon(QIcon(":/tarnwick.svg"));
 }
 
-namespace {
-
-LocaleFormats SystemLocaleFormats() { return LocaleFormatsFrom(QLocale::system()); }
-
-}  // namespace
-
 int RunTarnwick(const std::function<void(QWidget&)>& when_shown) {
   SetApplicationMetadata();
   QtMessageBoxes message_boxes;
@@ -43,7 +37,7 @@ int RunTarnwick(const std::function<void(QWidget&)>& when_shown) {
                           .open_file_dialog = open_file_dialog,
                           .url_opener = url_opener,
                           .clock = clock,
-                          .locale = SystemLocaleFormats(),
+                          .locale = TimeLocaleFormats(),
                           .executable = executable,
                           .drives = drives,
                           .copy_progress = &copy_progress};
@@ -57,7 +51,7 @@ int RunTarnwick(const std::function<void(QWidget&)>& when_shown) {
 int RunTarnwickWithoutWindow() {
   const SystemClock clock;
   const ProcessExecutableLocation executable;
-  return RunWithoutWindow(clock, SystemLocaleFormats(), executable, std::cerr);
+  return RunWithoutWindow(clock, TimeLocaleFormats(), executable, std::cerr);
 }
 
 }  // namespace tarnwick

@@ -1,11 +1,13 @@
-// Keeps the window painting during a long copy and shows how far it has got, while input
-// stays blocked until the copy returns.
+// Keeps the window painting during a long copy, shows how far it has got and lets the user
+// cancel it. No other input reaches the program until the copy returns.
 #pragma once
 
 #include <QElapsedTimer>
+#include <QObject>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QWidget>
+#include <memory>
 
 #include "platform/copy_progress.h"
 
@@ -13,6 +15,13 @@ namespace tarnwick {
 
 class CopyProgressPainter final : public CopyProgress {
  public:
+  struct Timing {
+    qint64 show_after_ms = 500;  // a quick copy shows no box at all
+    qint64 events_every_ms = 50;
+  };
+
+  explicit CopyProgressPainter(Timing timing);
+  CopyProgressPainter() : CopyProgressPainter(Timing{}) {}
   ~CopyProgressPainter() override;
 
   void CopyStarted(std::uint64_t total_bytes) override;
@@ -20,6 +29,16 @@ class CopyProgressPainter final : public CopyProgress {
   void CopyFinished() override;
 
  private:
+  // Drops clicks and keys meant for any window but the progress box while a copy runs: no
+  // handler may start before this one has returned.
+  class InputGate : public QObject {
+   public:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    QPointer<QWidget> open_to;
+  };
+
+  Timing timing_;
+  InputGate gate_;
   QElapsedTimer started_;
   QElapsedTimer since_events_;
   QPointer<QProgressDialog> dialog_;

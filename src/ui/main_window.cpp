@@ -1,9 +1,17 @@
 #include "ui/main_window.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTextDocument>
+#include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "app/error_guard.h"
@@ -14,6 +22,7 @@
 #include "copy/copy_command.h"
 #include "platform/path_text.h"
 #include "state/display_form.h"
+#include "ui/fitting_font.h"
 
 namespace tarnwick {
 
@@ -39,14 +48,45 @@ const QStringList kAboutText = {
     "warranty of any kind.",
 };
 
-// The classic faces where they are installed, else the closest sans-serif.
-QFont SansFont(const QString& family, int pixel_size) {
-  QFont font;
-  font.setFamilies({family, "Liberation Sans", "Arial", "DejaVu Sans"});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(pixel_size);
-  return font;
+// The window's own colours. Each text is drawn on a background of its own, so a dark desktop
+// palette cannot put it on a colour it was not made for.
+constexpr QRgb kTargetTextColor = qRgb(0xE0, 0, 0);  // red, deep enough to read on the yellow
+constexpr QRgb kTargetBackground = qRgb(0xFF, 0xFF, 0);
+constexpr QRgb kAboutTextColor = qRgb(0, 0, 0x80);  // navy
+constexpr QRgb kAboutBackground = qRgb(0xFF, 0xFF, 0xFF);
+constexpr QRgb kLinkColor = qRgb(0, 0, 0xFF);
+constexpr QRgb kLinkBackground = qRgb(0xF0, 0xF0, 0xF0);  // the classic face of a panel
+
+// The width a push button leaves its caption.
+int CaptionWidth(const QPushButton& button) {
+  QStyleOptionButton option;
+  option.initFrom(&button);
+  return button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button).width();
 }
+
+TextWidth WidthIn(const QFont& font) {
+  return [metrics = QFontMetrics(font)](std::string_view text) {
+    return metrics.horizontalAdvance(
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  };
+}
+
+// A panel with a caption of its own that its controls cover. Painted rather than a label of
+// its own, so that screen readers do not announce a text nobody sees.
+class CaptionedPanel : public QFrame {
+ public:
+  CaptionedPanel(QString caption, QWidget* parent) : QFrame(parent), caption_(std::move(caption)) {}
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    painter.drawText(contentsRect(), Qt::AlignCenter, caption_);
+  }
+
+ private:
+  QString caption_;
+};
 
 // A button shows its text as it is: "&" is a character, not a shortcut mark.
 QString ButtonText(const std::string& text) {
@@ -57,10 +97,19 @@ QSize ClientSize(int outer_width, int outer_height) {
   return {outer_width - kFrameWidth, outer_height - kFrameHeight};
 }
 
+// Screen readers take a plain top-level widget for a pane inside something else; this one is
+// the program's window.
+QAccessibleInterface* WindowAccessible(const QString& class_name, QObject* object) {
+  if (class_name != QLatin1String(TForm1::staticMetaObject.className())) return nullptr;
+  return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+}
+
 }  // namespace
 
 TForm1::TForm1(const Services& services, QWidget* parent)
     : QWidget(parent), form_(services), state_(form_.State()) {
+  static const bool accessible_as_window = (QAccessible::installFactory(WindowAccessible), true);
+  (void)accessible_as_window;
   setObjectName("Form1");
   BuildControls();
   state_.SetView(this);
@@ -71,7 +120,6 @@ TForm1::~TForm1() { state_.SetView(nullptr); }
 
 void TForm1::BuildControls() {
   setWindowTitle(kApplicationTitle);
-  setFont(SansFont("MS Sans Serif", 11));
   move(kWindowLeft, kWindowTop);
   applied_client_size_ = ClientSize(state_.WindowWidth(), state_.WindowHeight());
   resize(applied_client_size_);
@@ -81,6 +129,7 @@ void TForm1::BuildControls() {
     button->setObjectName(name);
     button->setGeometry(place);
     button->setToolTip(hint);
+    button->installEventFilter(this);  // for Enter
     return button;
   };
   button1_ = make_button("Button1", caption::kSelectFileToCopy, {32, 8, 233, 25},
@@ -93,6 +142,8 @@ void TForm1::BuildControls() {
                          "Click to Allow Auto Naming with Date and Time String");
   button5_ = make_button("Button5", caption::kAutoDelete, {175, 57, 90, 20},
                          "Click to Set Deletion after Copy Action");
+  button1_->setAccessibleName("Copy");  // its face is the file it copies
+  FitWindowFont();
 
   label1_ = new QLabel(this);
   label1_->setObjectName("Label1");
@@ -102,29 +153,31 @@ void TForm1::BuildControls() {
   label1_->setToolTip("Click To Button to Select Target Folder");
   label1_->setAutoFillBackground(true);
   QPalette label_palette = label1_->palette();
-  label_palette.setColor(QPalette::Window, Qt::yellow);
-  label_palette.setColor(QPalette::WindowText, Qt::red);
+  label_palette.setColor(QPalette::Window, QColor(kTargetBackground));
+  label_palette.setColor(QPalette::WindowText, QColor(kTargetTextColor));
   label1_->setPalette(label_palette);
   label1_->installEventFilter(this);
 
-  panel1_ = new QFrame(this);
+  panel1_ = new CaptionedPanel("Panel1", this);
   panel1_->setObjectName("Panel1");
   panel1_->setFrameStyle(QFrame::Panel | QFrame::Raised);
   panel1_->setGeometry(1, 80, 135, 195);
-  auto* panel1_caption = new QLabel("Panel1", panel1_);  // drawn first, so covered by the rest
-  panel1_caption->setAlignment(Qt::AlignCenter);
-  panel1_caption->setGeometry(1, 1, 133, 193);
 
   url_label_ = new QLabel(kProjectPage, panel1_);
   url_label_->setObjectName("URLlabel");
   url_label_->setTextFormat(Qt::PlainText);
   url_label_->setToolTip("Click to check for update");
   url_label_->setAlignment(Qt::AlignCenter);
-  QFont link_font = SansFont("MS Sans Serif", 13);
+  const int link_room = panel1_->contentsRect().right() - 3;
+  QFont link_font = FittingFont(SansFamilies("MS Sans Serif"), 13, [link_room](const QFont& font) {
+    return QFontMetrics(font).horizontalAdvance(kProjectPage) <= link_room;
+  });
   link_font.setUnderline(true);
   url_label_->setFont(link_font);
+  url_label_->setAutoFillBackground(true);
   QPalette link_palette = url_label_->palette();
-  link_palette.setColor(QPalette::WindowText, Qt::blue);
+  link_palette.setColor(QPalette::Window, QColor(kLinkBackground));
+  link_palette.setColor(QPalette::WindowText, QColor(kLinkColor));
   url_label_->setPalette(link_palette);
   url_label_->setCursor(Qt::BusyCursor);
   url_label_->move(3, 179);
@@ -170,11 +223,17 @@ void TForm1::BuildLowerControls() {
   memo1_->setLineWrapMode(QPlainTextEdit::NoWrap);
   memo1_->setPlainText(kAboutText.join('\n'));
   memo1_->setToolTip("Double click to close");
-  memo1_->setFont(SansFont("Verdana", 11));
+  memo1_->setAccessibleName("About Tarnwick");
+  memo1_->setFont(FittingFont(SansFamilies("Verdana"), 11,
+                              [this](const QFont& font) { return AboutTextFits(font); }));
   QPalette memo_palette = memo1_->palette();
-  memo_palette.setColor(QPalette::Text, QColor(0, 0, 128));
+  memo_palette.setColor(QPalette::Base, QColor(kAboutBackground));
+  memo_palette.setColor(QPalette::Text, QColor(kAboutTextColor));
   memo1_->setPalette(memo_palette);
   memo1_->viewport()->installEventFilter(this);
+
+  drive_combo_box1_->setAccessibleName("Drive");
+  dir_->setAccessibleName("Folders");
 
   setTabOrder(button5_, dir_);
   setTabOrder(dir_, drive_combo_box1_);
@@ -197,6 +256,57 @@ void TForm1::BuildLowerControls() {
                            static_cast<QWidget*>(memo1_)}) {
     control->show();
   }
+  ShowOnlyWhatIsInView();
+}
+
+void TForm1::FitWindowFont() {
+  const std::pair<QPushButton*, QStringList> captions[] = {
+      {button2_, {"From"}},
+      {button3_, {"To"}},
+      {button4_,
+       {caption::kAutoExecute, caption::kAutoExecuteOn, caption::kAutoExecuteOff, caption::kDone}},
+      {button5_, {caption::kAutoDelete, caption::kAutoDeleteOn, caption::kAutoDeleteOff}},
+      {button6_, {caption::kAutoName, caption::kAutoNameOn, caption::kAutoNameOff}},
+  };
+  const QFont font = FittingFont(SansFamilies("MS Sans Serif"), 11, [&captions](const QFont& f) {
+    const QFontMetrics metrics(f);
+    return std::ranges::all_of(captions, [&metrics](const auto& button_captions) {
+      const int room = CaptionWidth(*button_captions.first);
+      return std::ranges::all_of(button_captions.second, [&](const QString& text) {
+        return metrics.horizontalAdvance(text) <= room;
+      });
+    });
+  });
+  window_family_ = font.family();
+  setFont(font);
+}
+
+bool TForm1::AboutTextFits(const QFont& font) const {
+  const QFontMetricsF metrics(font);
+  const QRect room = memo1_->contentsRect();
+  const double margins = 2 * memo1_->document()->documentMargin();
+  double widest = 0;
+  for (const QString& line : kAboutText) widest = std::max(widest, metrics.horizontalAdvance(line));
+  // One more pixel each way for the text cursor and the last line's rounding.
+  return std::ceil(widest) + margins + 1 <= room.width() &&
+         kAboutText.size() * std::ceil(metrics.lineSpacing()) + margins + 1 <= room.height();
+}
+
+// A control outside the client area can neither be seen nor reached: hidden, it takes no focus
+// and screen readers pass it by. The window may be dragged to any size, so this goes control by
+// control.
+void TForm1::ShowOnlyWhatIsInView() {
+  const QRect client = rect();
+  for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (control->isWindow()) continue;  // a dialog over the window
+    control->setVisible(client.intersects(control->geometry()));
+  }
+  for (QFrame* panel : {panel1_, panel2_}) {
+    for (QWidget* control : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      const QRect place(panel->mapTo(this, control->pos()), control->size());
+      control->setVisible(client.intersects(place));
+    }
+  }
 }
 
 void TForm1::Handle(const Handler& handler) {
@@ -216,7 +326,10 @@ void TForm1::Handle(const std::function<void()>& run) {
 }
 
 void TForm1::Render() {
-  button1_->setText(ButtonText(state_.SourceText()));
+  // A long path loses leading folders, as the target does, so the file name stays in view.
+  button1_->setText(ButtonText(
+      DisplayForm(state_.SourceText(), WidthIn(button1_->font()), CaptionWidth(*button1_))));
+  button1_->setAccessibleDescription(QString::fromStdString(state_.SourceText()));
   button1_->setEnabled(state_.CopyEnabled());
   button4_->setText(ButtonText(state_.AutoExecuteCaption()));
   button4_->setEnabled(state_.AutoExecuteEnabled());
@@ -243,7 +356,9 @@ void TForm1::RenderChooser() {
 }
 
 void TForm1::RenderTarget() {
-  QFont font = SansFont("MS Sans Serif", 16);
+  QFont font(window_family_);
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(16);
   font.setBold(true);
   const FontSize size = state_.TargetFontSize();
   if (size.unit == FontUnit::kPoints) {
@@ -253,13 +368,10 @@ void TForm1::RenderTarget() {
   }
   label1_->setFont(font);
   label1_->resize(state_.TargetLabelWidth(), state_.TargetLabelHeight());
-  const QFontMetrics metrics(font);
-  const auto width_of = [&metrics](std::string_view text) {
-    return metrics.horizontalAdvance(
-        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-  };
   label1_->setText(QString::fromStdString(
-      DisplayForm(state_.TargetText(), width_of, state_.TargetLabelWidth())));
+      DisplayForm(state_.TargetText(), WidthIn(font), state_.TargetLabelWidth())));
+  // A screen reader reads the whole path, whatever fits the label.
+  label1_->setAccessibleName(QString::fromStdString(state_.TargetText()));
 }
 
 void TForm1::RepaintTargetNow() {
@@ -291,6 +403,17 @@ void TForm1::DirDblClick(const QString& folder) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    // Enter presses the focused button, as Space does.
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (enter && plain && button != nullptr && button->window() == this) {
+      if (!key->isAutoRepeat() && button->isEnabled()) button->click();
+      return true;
+    }
+  }
   if (event->type() == QEvent::MouseButtonDblClick) {
     if (watched == label1_) {
       Label1DblClick();
@@ -320,6 +443,7 @@ void TForm1::resizeEvent(QResizeEvent* event) {
     BuildLowerControls();
     RenderChooser();
   }
+  ShowOnlyWhatIsInView();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

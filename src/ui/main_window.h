@@ -54,6 +54,11 @@ class TForm1 : public QWidget, private StateView {
  private:
   void BuildControls();
   void BuildLowerControls();
+  // The window's font: the classic face, or the first stand-in in which every option caption
+  // fits its button, or a smaller size where none does.
+  void FitWindowFont();
+  bool AboutTextFits(const QFont& font) const;
+  void ShowOnlyWhatIsInView();
   // Runs one handler to completion through the error guard, then shows the new state.
   void Handle(const Handler& handler);
   // The same around anything that runs handlers on the form (its start-up).
@@ -66,6 +71,7 @@ class TForm1 : public QWidget, private StateView {
   FormLogic form_;
   MainWindowState& state_;
   QSize applied_client_size_;
+  QString window_family_;
 
   QPushButton* button1_ = nullptr;
   QPushButton* button2_ = nullptr;

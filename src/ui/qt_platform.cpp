@@ -85,6 +85,19 @@ std::vector<Drive> QtDriveList::Drives() const {
   return drives;
 }
 
+QString TimeLocaleName(const QString& lc_all, const QString& lc_time, const QString& lang) {
+  for (const QString& value : {lc_all, lc_time, lang}) {
+    if (!value.isEmpty()) return value;
+  }
+  return "C";
+}
+
+LocaleFormats TimeLocaleFormats() {
+  return LocaleFormatsFrom(
+      QLocale(TimeLocaleName(qEnvironmentVariable("LC_ALL"), qEnvironmentVariable("LC_TIME"),
+                             qEnvironmentVariable("LANG"))));
+}
+
 LocaleFormats LocaleFormatsFrom(const QLocale& locale) {
   LocaleFormats formats;
   if (locale.language() == QLocale::C) return formats;

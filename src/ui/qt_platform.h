@@ -39,4 +39,12 @@ class QtUrlOpener final : public UrlOpener {
 // The date and time conventions of a Qt locale; the C locale has none and gets the defaults.
 LocaleFormats LocaleFormatsFrom(const QLocale& locale);
 
+// The name of the locale dates and times are written in, from the values of LC_ALL, LC_TIME
+// and LANG: the first that is set, as the C library takes it; "C" when none is.
+QString TimeLocaleName(const QString& lc_all, const QString& lc_time, const QString& lang);
+
+// The date and time conventions of the time locale the environment names. Qt's own system
+// locale would take the language from the message locale instead.
+LocaleFormats TimeLocaleFormats();
+
 }  // namespace tarnwick

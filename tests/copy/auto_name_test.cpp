@@ -53,6 +53,30 @@ LocaleFormats Named() {
   return locale;
 }
 
+// Arabic (Egypt) as Qt describes it: right-to-left marks around the date separators.
+LocaleFormats Egypt() {
+  LocaleFormats locale;
+  locale.short_date_pattern = "d\xE2\x80\x8F/M\xE2\x80\x8F/yyyy";
+  locale.am_marker = "\xD8\xB5";
+  locale.pm_marker = "\xD9\x85";
+  return locale;
+}
+
+// Every direction mark there is (LRM, RLM, ALM), in the pattern and in the markers.
+LocaleFormats DirectionMarks() {
+  LocaleFormats locale;
+  locale.short_date_pattern =
+      "\xE2\x80\x8E"
+      "d.\xD8\x9CM.\xE2\x80\x8Fyy";
+  locale.am_marker =
+      "\xE2\x80\x8F"
+      "AM\xD8\x9C";
+  locale.pm_marker =
+      "\xE2\x80\x8E"
+      "PM\xE2\x80\x8F";
+  return locale;
+}
+
 struct NameCase {
   const char* name;
   LocaleFormats locale;
@@ -82,7 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "\xE4\xB8\x8B\xE5\x8D\x88 3-45-12"},
         NameCase{
             "empty_markers", EmptyMarkers(), {2001, 6, 19, 3, 45, 12}, "6-19-01", "3-45-12 am"},
-        NameCase{"names_and_quotes", Named(), kAfternoon, "Tue 19 Jun 2001 at '", "3-45-12 PM"}),
+        NameCase{"names_and_quotes", Named(), kAfternoon, "Tue 19 Jun 2001 at '", "3-45-12 PM"},
+        NameCase{"egypt_without_marks", Egypt(), kAfternoon, "19-6-2001", "3-45-12 \xD9\x85"},
+        NameCase{"every_direction_mark", DirectionMarks(), kAfternoon, "19.6.01", "3-45-12 PM"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AutoNameTest, NeverPutsAFolderSeparatorIntoTheName) {

@@ -32,6 +32,10 @@ const DisplayCase kSlashCases[] = {
     {"DropsLeadingFolders", "/home/someone/projects/nightly/backup", 20, "/.../nightly/backup"},
     {"KeepsTheLastNameAlone", "/home/someone/projects/backup", 11, "/.../backup"},
     {"CutsANameThatCannotFit", "/home/a-very-long-folder-name", 12, "...lder-name"},
+    {"KeepsTheTrailingSeparator", "/home/someone/projects/backup/", 12, "/.../backup/"},
+    {"FitsWithTheTrailingSeparator", "/home/me/", 9, "/home/me/"},
+    {"KeepsTheFileName", "/home/someone/reports/2024/quarterly.txt", 23, "/.../2024/quarterly.txt"},
+    {"KeepsTheEndOfAFolderThatCannotFit", "/home/a-very-long-folder-name/", 12, "...der-name/"},
     {"CutsWholeCharacters", "/home/\xC3\xA9t\xC3\xA9-\xC3\xA9t\xC3\xA9", 7,
      "...-\xC3\xA9t\xC3\xA9"}};
 
@@ -43,6 +47,8 @@ const DisplayCase kWindowsCases[] = {
     {"KeepsTheShare", "\\\\server\\share\\projects\\nightly\\backup", 25,
      "\\\\server\\share\\...\\backup"},
     {"DriveRelative", "D:projects\\nightly\\backup", 16, "D:...\\backup"},
+    {"KeepsTheTrailingSeparator", "C:\\home\\someone\\projects\\backup\\", 14,
+     "C:\\...\\backup\\"},
     {"CutsANameThatCannotFit", "C:\\home\\a-very-long-folder-name", 12, "...lder-name"}};
 
 INSTANTIATE_TEST_SUITE_P(Paths, DisplayFormTest,

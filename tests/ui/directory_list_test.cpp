@@ -86,10 +86,10 @@ TEST_F(DirectoryListTest, ShowsTheChainThenTheSubfoldersSorted) {
   list_.ShowFolder(Q(Folder()));
 
   std::vector<std::string> expected = ChainTo(Folder());
-  for (const char* name : {".hidden", "Alpha", "alpha", "beta", "Gamma", "link-to-beta"}) {
+  for (const char* name : {"Alpha", "alpha", "beta", "Gamma", "link-to-beta"}) {
     expected.push_back(Sub(name));
   }
-  EXPECT_EQ(Rows(list_), expected);
+  EXPECT_EQ(Rows(list_), expected);  // no hidden folder
   EXPECT_EQ(TextAt(list_, 0), "/");
   EXPECT_EQ(TextAt(list_, RowOf(Sub("Gamma"))), "Gamma");
 }
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ActivationCase{"DoubleClickOwnItem", Gesture::kDoubleClick, ""},
                       ActivationCase{"ReturnOnSubfolder", Gesture::kReturn, "alpha"},
                       ActivationCase{"ReturnOnParent", Gesture::kReturn, ".."},
-                      ActivationCase{"EnterOnSubfolder", Gesture::kEnter, ".hidden"},
+                      ActivationCase{"EnterOnSubfolder", Gesture::kEnter, "Alpha"},
                       ActivationCase{"EnterOnOwnItem", Gesture::kEnter, ""}),
     [](const ::testing::TestParamInfo<ActivationCase>& info) {
       return std::string(info.param.name);

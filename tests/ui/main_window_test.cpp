@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QSignalSpy>
 #include <QTest>
+#include <map>
+#include <set>
 
 #include "commands/selection.h"
+#include "copy/auto_name.h"
 #include "settings/settings_file.h"
 #include "support/test_support.h"
 #include "ui/qt_platform.h"
@@ -339,6 +343,140 @@ TEST_F(MainWindowTest, VanishedTargetStillShowsTheWindowAsBuilt) {
   EXPECT_EQ(Control<QPushButton>("Button1")->text(), "Select File to Copy");
 }
 
+TEST_F(MainWindowTest, EnterPressesTheFocusedButton) {
+  Open();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  struct Case {
+    const char* button;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* caption;  // the button's caption afterwards
+  };
+  const Case cases[] = {
+      {"Button6", Qt::Key_Return, Qt::NoModifier, "Auto Name: On"},
+      {"Button6", Qt::Key_Enter, Qt::KeypadModifier, "Auto Name: Off"},
+      {"Button5", Qt::Key_Return, Qt::NoModifier, "Auto Delete: On"},
+      {"Button4", Qt::Key_Space, Qt::NoModifier, "Auto Execute: On"},
+      {"Button4", Qt::Key_Return, Qt::ControlModifier, "Auto Execute: On"},  // not a plain Enter
+  };
+  for (const Case& c : cases) {
+    auto* button = Control<QPushButton>(c.button);
+    button->setFocus();
+    QTest::keyClick(static_cast<QWidget*>(nullptr), c.key, c.modifiers);  // to the focused control
+    EXPECT_EQ(button->text(), c.caption) << c.button << " " << c.key;
+  }
+  EXPECT_EQ(Stored("Name", "Auto"), "0");
+  EXPECT_EQ(Stored("Delete", "Auto"), "1");
+
+  Control("Button3")->setFocus();
+  QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+  EXPECT_EQ(form_->size(), QSize(267, 273));
+}
+
+// Every control Tab stops at, going twice round the window.
+std::set<std::string> TabStops() {
+  std::set<std::string> stops;
+  for (int i = 0; i < 24; ++i) {
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Tab);
+    if (QWidget* focus = QApplication::focusWidget())
+      stops.insert(focus->objectName().toStdString());
+  }
+  return stops;
+}
+
+TEST_F(MainWindowTest, ControlsOutOfViewTakeNoFocus) {
+  Open();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  const std::set<std::string> buttons = {"Button1", "Button2", "Button3",
+                                         "Button4", "Button5", "Button6"};
+
+  QTest::mouseClick(Control("Button3"), Qt::LeftButton);
+  std::set<std::string> all = buttons;
+  all.insert({"Dir", "DriveComboBox1", "Memo1"});
+  EXPECT_EQ(TabStops(), all);
+
+  // Collapsed again: the chooser and the about text are below the window's lower edge.
+  Control("Dir")->setFocus();
+  QTest::mouseDClick(Control<QPlainTextEdit>("Memo1")->viewport(), Qt::LeftButton);
+  ASSERT_EQ(form_->size(), QSize(267, 77));
+  EXPECT_EQ(TabStops(), buttons);
+  Control("Dir")->setFocus();
+  EXPECT_FALSE(Control("Dir")->hasFocus());
+
+  // Dragged a little taller: the drive selector and the top of the about text come into view,
+  // the list not yet.
+  form_->resize(267, 100);
+  QApplication::processEvents();
+  std::set<std::string> partly = buttons;
+  partly.insert({"DriveComboBox1", "Memo1"});
+  EXPECT_EQ(TabStops(), partly);
+
+  // Dragged narrow: the right-hand buttons and the about text are out of view.
+  form_->resize(150, 273);
+  QApplication::processEvents();
+  EXPECT_EQ(TabStops(), (std::set<std::string>{"Button1", "Button2", "Button3", "Button4",
+                                               "Button6", "Dir", "DriveComboBox1", "Memo1"}));
+  form_->resize(130, 273);
+  QApplication::processEvents();
+  EXPECT_EQ(TabStops(), (std::set<std::string>{"Button1", "Button2", "Button3", "Button4",
+                                               "Button6", "Dir", "DriveComboBox1"}));
+}
+
+TEST_F(MainWindowTest, CopyButtonShowsALongSourceWithItsFileName) {
+  Open();
+  const std::string source =
+      "/home/someone/projects/nightly/exports/" + std::string(20, 'x') + "/quarterly report.txt";
+  file_dialog_.answer = source;
+  QTest::mouseClick(Control("Button2"), Qt::LeftButton);
+
+  auto* button = Control<QPushButton>("Button1");
+  const QString face = button->text();
+  EXPECT_TRUE(face.startsWith("/...")) << face.toStdString();
+  EXPECT_TRUE(face.endsWith("/quarterly report.txt")) << face.toStdString();
+  EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(face), button->width());
+  EXPECT_EQ(form_->State().SourceText(), source);
+  EXPECT_EQ(button->accessibleDescription().toStdString(), source);
+}
+
+// What a screen reader is told: every accessible object under `object`, by name.
+void CollectAccessible(QAccessibleInterface* object, std::vector<QAccessibleInterface*>& all) {
+  all.push_back(object);
+  for (int i = 0; i < object->childCount(); ++i) CollectAccessible(object->child(i), all);
+}
+
+TEST_F(MainWindowTest, ScreenReadersHearNamesForEveryControlAndNoHiddenCaption) {
+  const std::string target = out_ + "/a folder name too long for the target label";
+  fs::create_directories(target);
+  Settings("[Files]\nSource=" + source_ + "\nTarget=" + target + "\n");
+  Open();
+  ASSERT_NE(LabelText().toStdString(), target);  // shortened
+  QTest::mouseClick(Control("Button3"), Qt::LeftButton);
+
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->role(), QAccessible::Window);
+  EXPECT_EQ(window->text(QAccessible::Name), "Hollenby Tarnwick");
+  std::vector<QAccessibleInterface*> all;
+  CollectAccessible(window, all);
+  std::map<std::string, std::pair<std::string, std::string>> by_control;
+  for (QAccessibleInterface* object : all) {
+    EXPECT_NE(object->text(QAccessible::Name), "Panel1");
+    if (object->object() == nullptr) continue;
+    by_control[object->object()->objectName().toStdString()] = {
+        object->text(QAccessible::Name).toStdString(),
+        object->text(QAccessible::Description).toStdString()};
+  }
+  EXPECT_EQ(by_control["Button1"], std::make_pair(std::string("Copy"), source_));
+  EXPECT_EQ(by_control["Button2"].first, "From");
+  EXPECT_EQ(by_control["Dir"].first, "Folders");
+  EXPECT_EQ(by_control["DriveComboBox1"].first, "Drive");
+  EXPECT_EQ(by_control["Memo1"].first, "About Tarnwick");
+  EXPECT_EQ(by_control["URLlabel"].first, kProjectPage);
+  EXPECT_EQ(by_control["Label1"].first, target);  // whole, not as the label shortens it
+}
+
 struct DisplayCase {
   const char* path;
   int width_in_chars;
@@ -364,6 +502,33 @@ TEST(LocaleFormatsTest, ReadsDateAndClockConventionsFromQt) {
     EXPECT_EQ(formats.twelve_hour_clock, c.twelve_hour) << c.name;
   }
   EXPECT_EQ(LocaleFormatsFrom(QLocale("de_DE")).long_month_names[2], "M\xC3\xA4rz");
+}
+
+struct TimeLocaleCase {
+  const char* lc_all;
+  const char* lc_time;
+  const char* lang;
+  const char* auto_name;  // of /x/report.txt at 08:18:48 on 15 December 2026
+};
+
+TEST(LocaleFormatsTest, AutoNamesFollowTheTimeLocale) {
+  const TimeLocaleCase cases[] = {
+      {"", "de_DE.UTF-8", "C.UTF-8", "15.12.26-08-18-48.txt"},
+      {"", "C.UTF-8", "en_GB.UTF-8", "12-15-26-8-18-48 AM.txt"},  // the defaults, not Qt's C
+      {"", "POSIX", "de_DE.UTF-8", "12-15-26-8-18-48 AM.txt"},
+      {"de_DE.UTF-8", "en_GB.UTF-8", "C", "15.12.26-08-18-48.txt"},
+      {"", "", "en_GB.UTF-8", "15-12-2026-08-18-48.txt"},
+      {"", "", "", "12-15-26-8-18-48 AM.txt"},
+      {"", "ar_EG.UTF-8", "", "15-12-2026-8-18-48 \xD8\xB5.txt"},  // no direction marks
+  };
+  const LocalDateTime when{2026, 12, 15, 8, 18, 48};
+  for (const TimeLocaleCase& c : cases) {
+    const QString name = TimeLocaleName(c.lc_all, c.lc_time, c.lang);
+    const LocaleFormats formats = LocaleFormatsFrom(QLocale(name));
+    const AutoName auto_name{DatePart(when, formats), TimePart(when, formats)};
+    EXPECT_EQ(ComposeDestinationPath("", "/x/report.txt", auto_name), c.auto_name)
+        << "LC_ALL=" << c.lc_all << " LC_TIME=" << c.lc_time << " LANG=" << c.lang;
+  }
 }
 
 }  // namespace

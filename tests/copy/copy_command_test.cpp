@@ -295,9 +295,10 @@ TEST_F(CopyCommandTest, FullDiskKeepsTheEarlierCopyAndLeavesNoPartialFile) {
   EXPECT_TRUE(state_.CopyEnabled());
 }
 
-ssize_t WriteHalfOfEveryThirdBlock(int fd, const void* data, std::size_t size) {
+std::int64_t WriteHalfOfEveryThirdBlock(ReplacementFile& output, const char* data,
+                                        std::size_t size) {
   static int calls = 0;
-  return ::write(fd, data, ++calls % 3 == 0 ? size / 2 : size);
+  return output.Write(data, ++calls % 3 == 0 ? size / 2 : size);
 }
 
 TEST_F(CopyCommandTest, ShortWriteIsAFailureAndKeepsTheSource) {

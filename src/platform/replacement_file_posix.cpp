@@ -290,7 +290,9 @@ bool ReplacementFile::Open() {
   // replacement starts private and gets the old file's rights before it holds any data.
   const mode_t mode = replaces_existing_ ? 0600 : 0666;
   int fd = -1;
-  if (temporary_ == TemporaryFile::kUnnamedWherePossible) {
+  // The name is given through /proc/self/fd: without it (a bare chroot) only root could name
+  // the file, so the copy could never be put in place.
+  if (temporary_ == TemporaryFile::kUnnamedWherePossible && ::access("/proc/self/fd", X_OK) == 0) {
     fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     if (fd >= 0) {
       native_->unnamed = true;

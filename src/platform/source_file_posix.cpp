@@ -44,6 +44,8 @@ SourceFile::~SourceFile() {
 bool SourceFile::Open(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
+  // Reads of a file wait for the disk as usual; some file systems honour the flag for files.
+  ::fcntl(fd, F_SETFL, 0);
   if (handle_ >= 0) ::close(static_cast<int>(handle_));
   handle_ = fd;
   return true;

@@ -348,6 +348,24 @@ TEST_F(CopyCommandTest, FolderThatTakesNoNewFileGetsTheCopyWrittenInPlace) {
   }
 }
 
+// No room for another file is no reason to overwrite in place: that would spoil the earlier
+// copy for a copy that may fail the same way.
+TEST_F(CopyCommandTest, FolderWithoutRoomForAnotherFileKeepsTheEarlierCopy) {
+  // The folder itself and the earlier copy take the only two inodes.
+  testing::TmpfsMount full(folder.Path() / "full", "1m,nr_inodes=2");
+  if (!full.Mounted()) GTEST_SKIP() << "needs root to mount a tmpfs";
+  WriteFile(folder / "full/report.txt", "earlier");
+  ASSERT_TRUE(fs::exists(folder / "full/report.txt"));
+  state_.SetTargetText(folder / "full");
+  state_.SetAutoDeleteCaption(kMove);
+
+  Button1Click(state_, services);
+
+  ExpectWarning(source_ + " could not be copied.");
+  EXPECT_EQ(ReadFile(folder / "full/report.txt"), "earlier");
+  EXPECT_TRUE(fs::exists(source_));
+}
+
 // Root may create files anywhere, so the copy runs in a child process as the unprivileged user
 // "nobody", in a folder owned by root, onto a file that everybody may write or only root may.
 TEST_F(CopyCommandTest, FolderWeMayNotWriteGetsTheCopyWrittenInPlaceUnlessTheFileIsProtected) {

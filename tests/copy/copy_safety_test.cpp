@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                        std::ofstream(source, std::ios::app | std::ios::binary) << "more";
                      },
                      MoveOutcome::kSourceKeptAfterCopy, Blocks(6) + "more", Blocks(6) + "more"},
-        // The copy ends early and is shorter than the three blocks already read.
+        // Cut below the three blocks already read: the copy is longer than the source now.
         SourceChange{"shrunk",
                      [](const std::string& source) { fs::resize_file(source, kCopyBlockSize); },
                      MoveOutcome::kNotCopied, Blocks(1)}),

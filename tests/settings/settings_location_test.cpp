@@ -22,9 +22,10 @@ using testing::WriteFile;
 using Environment = std::map<std::string, std::string>;
 
 EnvironmentReader ReaderOf(const Environment& environment) {
-  return [&environment](const char* name) -> const char* {
+  return [&environment](const char* name) -> std::optional<std::string> {
     const auto found = environment.find(name);
-    return found == environment.end() ? nullptr : found->second.c_str();
+    if (found == environment.end()) return std::nullopt;
+    return found->second;
   };
 }
 

@@ -1,0 +1,108 @@
+#include <aclapi.h>
+#include <shlobj.h>
+#include <windows.h>
+
+#include "platform/file_info_windows.h"
+#include "platform/path_text.h"
+#include "platform/quiet_drive_errors_windows.h"
+#include "platform/user_config.h"
+#include "platform/utf16_windows.h"
+
+namespace tarnwick {
+
+namespace {
+
+// True when the process's own user may add a file to the folder whose security descriptor this
+// is: the check the system makes when a file is created, made without creating one.
+bool MayAddFile(PSECURITY_DESCRIPTOR security) {
+  HANDLE process_token = nullptr;
+  if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, &process_token)) {
+    return true;
+  }
+  const OwnedHandle process(process_token);
+  HANDLE impersonation = nullptr;
+  if (!::DuplicateToken(process.Get(), SecurityImpersonation, &impersonation)) return true;
+  const OwnedHandle token(impersonation);
+  GENERIC_MAPPING mapping{FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
+                          FILE_ALL_ACCESS};
+  PRIVILEGE_SET privileges{};
+  DWORD privileges_size = sizeof privileges;
+  DWORD granted = 0;
+  BOOL allowed = TRUE;
+  if (!::AccessCheck(security, token.Get(), FILE_ADD_FILE, &mapping, &privileges, &privileges_size,
+                     &granted, &allowed)) {
+    return true;  // cannot tell: the write will
+  }
+  return allowed != FALSE;
+}
+
+}  // namespace
+
+const std::string_view kUserSettingsFileHelp = "%APPDATA%\\tarnwick\\velmo.ini instead.";
+
+std::optional<std::string> EnvironmentVariable(const char* name) {
+  const std::wstring wide_name = Utf16FromUtf8(name);
+  std::wstring value(256, L'\0');
+  for (;;) {
+    ::SetLastError(ERROR_SUCCESS);
+    const DWORD length = ::GetEnvironmentVariableW(wide_name.c_str(), value.data(),
+                                                   static_cast<DWORD>(value.size()));
+    if (length == 0) {
+      if (::GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+      return std::string();
+    }
+    if (length < value.size()) {
+      value.resize(length);
+      return Utf8FromUtf16(value);
+    }
+    value.resize(length);
+  }
+}
+
+bool FolderRefusesNewFiles(const std::string& folder) {
+  const QuietDriveErrors quiet;
+  const OwnedHandle handle(::CreateFileW(Utf16FromUtf8(folder).c_str(), READ_CONTROL,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                         nullptr));
+  if (!handle.Valid()) return false;
+  // A disc, or a card with its switch set to protect it.
+  DWORD volume_flags = 0;
+  if (::GetVolumeInformationByHandleW(handle.Get(), nullptr, 0, nullptr, nullptr, &volume_flags,
+                                      nullptr, 0) &&
+      (volume_flags & FILE_READ_ONLY_VOLUME) != 0) {
+    return true;
+  }
+  PSECURITY_DESCRIPTOR security = nullptr;
+  if (::GetSecurityInfo(
+          handle.Get(), SE_FILE_OBJECT,
+          OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+          nullptr, nullptr, nullptr, nullptr, &security) != ERROR_SUCCESS) {
+    return false;  // a file system without security (FAT): anyone may write
+  }
+  const bool refuses = !MayAddFile(security);
+  ::LocalFree(security);
+  return refuses;
+}
+
+bool AnythingAt(const std::string& path) {
+  return ::GetFileAttributesW(Utf16FromUtf8(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string UserConfigFolder(const EnvironmentReader& environment) {
+  if (const auto app_data = environment("APPDATA"); app_data && IsAbsolutePath(*app_data)) {
+    return *app_data;
+  }
+  wchar_t folder[MAX_PATH];
+  if (::SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder) != S_OK) {
+    return {};
+  }
+  return Utf8FromUtf16(folder);
+}
+
+// The user's application data folder is private already: a folder made in it inherits that.
+void CreatePrivateFolder(const std::string& folder) {
+  ::CreateDirectoryW(Utf16FromUtf8(folder).c_str(), nullptr);
+}
+
+}  // namespace tarnwick

@@ -45,7 +45,7 @@ constexpr std::size_t kRandomLength = 6;
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 // A file another program (a virus scanner, an indexer, a reader of the settings) holds open for
 // a moment cannot be replaced meanwhile: the rename is tried again for this long.
-constexpr std::chrono::milliseconds kRenameRetries{1500};
+constexpr std::chrono::milliseconds kRenameRetries{1000};
 constexpr std::chrono::milliseconds kRenamePause{50};
 
 std::wstring FolderOrCurrent(const std::wstring& path) {

@@ -1,4 +1,3 @@
-#include <aclapi.h>
 #include <shlobj.h>
 #include <windows.h>
 
@@ -9,34 +8,6 @@
 #include "platform/utf16_windows.h"
 
 namespace tarnwick {
-
-namespace {
-
-// True when the process's own user may add a file to the folder whose security descriptor this
-// is: the check the system makes when a file is created, made without creating one.
-bool MayAddFile(PSECURITY_DESCRIPTOR security) {
-  HANDLE process_token = nullptr;
-  if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, &process_token)) {
-    return true;
-  }
-  const OwnedHandle process(process_token);
-  HANDLE impersonation = nullptr;
-  if (!::DuplicateToken(process.Get(), SecurityImpersonation, &impersonation)) return true;
-  const OwnedHandle token(impersonation);
-  GENERIC_MAPPING mapping{FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
-                          FILE_ALL_ACCESS};
-  PRIVILEGE_SET privileges{};
-  DWORD privileges_size = sizeof privileges;
-  DWORD granted = 0;
-  BOOL allowed = TRUE;
-  if (!::AccessCheck(security, token.Get(), FILE_ADD_FILE, &mapping, &privileges, &privileges_size,
-                     &granted, &allowed)) {
-    return true;  // cannot tell: the write will
-  }
-  return allowed != FALSE;
-}
-
-}  // namespace
 
 const std::string_view kUserSettingsFileHelp = "%APPDATA%\\tarnwick\\velmo.ini instead.";
 
@@ -59,30 +30,23 @@ std::optional<std::string> EnvironmentVariable(const char* name) {
   }
 }
 
+// Opening the folder for the right to add a file to it makes the system check that right, as
+// creating a file would, without creating one.
 bool FolderRefusesNewFiles(const std::string& folder) {
   const QuietDriveErrors quiet;
-  const OwnedHandle handle(::CreateFileW(Utf16FromUtf8(folder).c_str(), READ_CONTROL,
+  const OwnedHandle handle(::CreateFileW(Utf16FromUtf8(folder).c_str(), FILE_ADD_FILE,
                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
                                          nullptr));
-  if (!handle.Valid()) return false;
+  if (!handle.Valid()) {
+    const DWORD error = ::GetLastError();
+    return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT;
+  }
   // A disc, or a card with its switch set to protect it.
   DWORD volume_flags = 0;
-  if (::GetVolumeInformationByHandleW(handle.Get(), nullptr, 0, nullptr, nullptr, &volume_flags,
-                                      nullptr, 0) &&
-      (volume_flags & FILE_READ_ONLY_VOLUME) != 0) {
-    return true;
-  }
-  PSECURITY_DESCRIPTOR security = nullptr;
-  if (::GetSecurityInfo(
-          handle.Get(), SE_FILE_OBJECT,
-          OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
-          nullptr, nullptr, nullptr, nullptr, &security) != ERROR_SUCCESS) {
-    return false;  // a file system without security (FAT): anyone may write
-  }
-  const bool refuses = !MayAddFile(security);
-  ::LocalFree(security);
-  return refuses;
+  return ::GetVolumeInformationByHandleW(handle.Get(), nullptr, 0, nullptr, nullptr, &volume_flags,
+                                         nullptr, 0) &&
+         (volume_flags & FILE_READ_ONLY_VOLUME) != 0;
 }
 
 bool AnythingAt(const std::string& path) {

@@ -16,6 +16,7 @@
 #include <aclapi.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <vector>

@@ -4,6 +4,39 @@
 # benchmarks use, "windows" for the Windows build and for running its tests under Wine.
 set -euo pipefail
 
+case "${1:-run}" in
+  windows)
+    packages=(
+      cmake ninja-build
+      g++-mingw-w64-x86-64-posix  # MinGW-w64 with POSIX threads, for std::thread and std::mutex
+      wine wine64                 # runs the Windows tests here
+      fonts-wine                  # Wine's own faces (MS Sans Serif, Tahoma) for the window
+      googletest                  # GoogleTest's sources, built with the Windows compiler
+      # The window under Wine in a real X server, clicked and closed as a person would.
+      xvfb xdotool python3 python3-xlib imagemagick x11-utils
+    )
+    ;;
+  *)
+    packages=(
+      cmake ninja-build g++ pkg-config
+      qt6-base-dev qt6-qpa-plugins
+      libxcb1-dev         # asks whether the X server answers before Qt starts
+      libqt6svg6          # draws the SVG window icon
+      fonts-liberation2   # the nearest match to the classic sans-serif the window was laid out in
+      qt6-wayland         # runs the window natively in a Wayland session
+      libgtest-dev
+    )
+    if [[ "${1:-run}" == test ]]; then
+      packages+=(libbenchmark-dev xvfb xauth xdotool python3 python3-xlib imagemagick x11-utils
+        fonts-dejavu-core                            # the window test with DejaVu alone
+        python3-pyatspi at-spi2-core dbus-daemon)    # the screen-reader walk over AT-SPI
+      # The packaging test: validators for the desktop entry and the metainfo, the manual page
+      # renderer, and dpkg-shlibdeps for cpack's Debian package; systemd-analyze checks the
+      # README's timer units.
+      packages+=(desktop-file-utils appstream man-db groff-base dpkg-dev systemd)
+    fi
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

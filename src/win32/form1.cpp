@@ -14,6 +14,7 @@
 #include "platform/quiet_drive_errors_windows.h"
 #include "platform/utf16_windows.h"
 #include "state/display_form.h"
+#include "win32/late_bound.h"
 
 namespace tarnwick {
 
@@ -90,17 +91,22 @@ TextWidth WidthIn(HWND control, HFONT font) {
 // The shell's own small icon; where the shell has no stock icons (Wine), the one it shows for
 // `path`, given as a folder with `attributes`, or looked up on the disk without them.
 HICON ShellIcon(SHSTOCKICONID id, const std::wstring& path, DWORD attributes, UINT flags) {
+  static auto* const stock_icon =
+      LateBound<decltype(::SHGetStockIconInfo)>(L"shell32.dll", "SHGetStockIconInfo");
+  static auto* const file_info =
+      LateBound<decltype(::SHGetFileInfoW)>(L"shell32.dll", "SHGetFileInfoW");
   SHSTOCKICONINFO info = {};
   info.cbSize = sizeof(info);
-  if (SUCCEEDED(::SHGetStockIconInfo(id, SHGSI_ICON | SHGSI_SMALLICON, &info)) &&
+  if (stock_icon != nullptr && SUCCEEDED(stock_icon(id, SHGSI_ICON | SHGSI_SMALLICON, &info)) &&
       info.hIcon != nullptr) {
     return info.hIcon;
   }
+  if (file_info == nullptr) return nullptr;
   SHFILEINFOW file = {};
   flags |= SHGFI_ICON | SHGFI_SMALLICON;
   if (attributes != 0) flags |= SHGFI_USEFILEATTRIBUTES;
   const QuietDriveErrors quiet;  // an empty disc drive gets no icon, not an "insert a disc" box
-  ::SHGetFileInfoW(path.c_str(), attributes, &file, sizeof(file), flags);
+  file_info(path.c_str(), attributes, &file, sizeof(file), flags);
   return file.hIcon;
 }
 
@@ -181,9 +187,6 @@ TForm1::TForm1(const Services& services, HINSTANCE instance)
   target_brush_ = ::CreateSolidBrush(ColorOf(layout::kTargetBackground));
   about_brush_ = ::CreateSolidBrush(ColorOf(layout::kAboutBackground));
   link_brush_ = ::CreateSolidBrush(ColorOf(layout::kLinkBackground));
-  folder_icon_ = ShellIcon(SIID_FOLDER, L"folder", FILE_ATTRIBUTE_DIRECTORY, 0);
-  open_folder_icon_ =
-      ShellIcon(SIID_FOLDEROPEN, L"folder", FILE_ATTRIBUTE_DIRECTORY, SHGFI_OPENICON);
   MakeFonts();
   BuildControls();
   state_.SetView(this);
@@ -241,7 +244,7 @@ HWND TForm1::MakeControl(const wchar_t* window_class, const std::wstring& text, 
 }
 
 void TForm1::AddHint(HWND control, const char* hint) {
-  if (hint == nullptr || *hint == '\0') return;
+  if (hint == nullptr || *hint == 0) return;
   if (tooltip_ == nullptr) {
     tooltip_ =
         ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
@@ -288,6 +291,9 @@ void TForm1::BuildControls() {
 
 void TForm1::BuildLowerControls() {
   if (dir_ != nullptr) return;
+  folder_icon_ = ShellIcon(SIID_FOLDER, L"folder", FILE_ATTRIBUTE_DIRECTORY, 0);
+  open_folder_icon_ =
+      ShellIcon(SIID_FOLDEROPEN, L"folder", FILE_ATTRIBUTE_DIRECTORY, SHGFI_OPENICON);
   // In Panel1 the list comes before the drive selector in tab order.
   dir_ = MakeControl(L"LISTBOX", L"",
                      WS_TABSTOP | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY |
@@ -577,7 +583,7 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM w, LPARAM l) {
       OnMeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(l));
       return TRUE;
     case WM_SIZE:
-      if (dir_ == nullptr && window_font_ != nullptr) {
+      if (dir_ == nullptr && window_font_ != nullptr && ::IsWindowVisible(window_)) {
         // Dragged taller by hand: the chooser comes into view.
         RECT client{};
         ::GetClientRect(window_, &client);

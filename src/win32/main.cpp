@@ -1,8 +1,9 @@
 // Starts the one window and runs until it has closed. Arguments are ignored: a program with a
 // window and no console has nowhere to answer them.
+// clang-format off
+#include <windows.h>  // before the headers that build on it
 #include <commctrl.h>
-#include <objbase.h>
-#include <windows.h>
+// clang-format on
 
 #include <algorithm>
 #include <iostream>
@@ -41,9 +42,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
                                       ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
   ::InitCommonControlsEx(&controls);
-  // The shell's open action and the open dialog may hand work to shell extensions, which are
-  // COM objects.
-  const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
 
   int status = 0;
   {
@@ -76,6 +74,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
     const int loop_status = message.message == WM_QUIT ? static_cast<int>(message.wParam) : 1;
     status = std::max(loop_status, startup_status);
   }
-  if (SUCCEEDED(com)) ::CoUninitialize();
   return status;
 }

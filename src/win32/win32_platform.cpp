@@ -1,11 +1,13 @@
 #include "win32/win32_platform.h"
 
 #include <commdlg.h>
+#include <objbase.h>
 #include <shellapi.h>
 
 #include <vector>
 
 #include "platform/utf16_windows.h"
+#include "win32/late_bound.h"
 
 namespace tarnwick {
 
@@ -28,6 +30,17 @@ UINT IconStyle(MessageIcon icon) {
 int RunBox(const Message& message, bool question) {
   return ::MessageBoxW(nullptr, Utf16FromUtf8(message.text).c_str(),
                        Utf16FromUtf8(message.caption).c_str(), MessageBoxStyle(message, question));
+}
+
+// The open dialog and the shell's open action may hand work to shell extensions, which are COM
+// objects: COM is started for them on first use, not at every start of the program.
+void StartCom() {
+  static const bool started = [] {
+    auto* initialize = LateBound<decltype(::CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");
+    return initialize != nullptr &&
+           SUCCEEDED(initialize(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+  }();
+  (void)started;
 }
 
 // Room for any path the system can name.
@@ -71,13 +84,19 @@ std::optional<std::string> Win32OpenFileDialog::ChooseFile(const OpenFileRequest
   // No "must exist" flags: a typed name is taken as it is, and the copy says when it is missing.
   // The chooser's folder is the process's current folder, which the dialog must not move.
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
-  if (!::GetOpenFileNameW(&dialog)) return std::nullopt;
+  StartCom();
+  static auto* const get_open_file_name =
+      LateBound<decltype(::GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
+  if (get_open_file_name == nullptr || !get_open_file_name(&dialog)) return std::nullopt;
   return Utf8FromUtf16(file.data());
 }
 
 void Win32UrlOpener::OpenUrl(const std::string& address) {
-  ::ShellExecuteW(nullptr, L"open", Utf16FromUtf8(address).c_str(), nullptr, nullptr,
-                  SW_SHOWNORMAL);
+  StartCom();
+  static auto* const shell_execute =
+      LateBound<decltype(::ShellExecuteW)>(L"shell32.dll", "ShellExecuteW");
+  if (shell_execute == nullptr) return;
+  shell_execute(nullptr, L"open", Utf16FromUtf8(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 }  // namespace tarnwick

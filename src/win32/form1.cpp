@@ -810,6 +810,9 @@ LRESULT CALLBACK TForm1::MemoProc(HWND memo, UINT message, WPARAM w, LPARAM l, U
     case WM_LBUTTONDBLCLK:
       reinterpret_cast<TForm1*>(form)->Handle(::tarnwick::Memo1DblClick);
       return 0;
+    case WM_GETDLGCODE:
+      // Nothing can be typed into the about text: Tab and Shift+Tab move on, as elsewhere.
+      return ::DefSubclassProc(memo, message, w, l) & ~(DLGC_WANTALLKEYS | DLGC_WANTTAB);
     case WM_NCDESTROY:
       ::RemoveWindowSubclass(memo, MemoProc, 0);
       break;

@@ -614,6 +614,10 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM w, LPARAM l) {
     case WM_CLOSE:
       if (form_.CloseRequested() == FormLogic::CloseAnswer::kClose) ::DestroyWindow(window_);
       return 0;
+    case WM_ENDSESSION:
+      // Logging off or shutting down ends the program without a close: save as a close does.
+      if (w != FALSE && !form_.Busy()) form_.CloseRequested();
+      return 0;
     case WM_DESTROY:
       ::PostQuitMessage(0);
       return 0;

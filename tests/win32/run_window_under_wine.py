@@ -11,9 +11,10 @@ paid once. A job folder holds the executable, a source file and a velmo.ini with
 First start (Auto Execute on): the copy is made before the window shows, which opens at its
 place with its outer size, "DONE" on the Auto Execute button and every control where the layout
 puts it; a click on Auto Name stores the option at once; "From" with a typed name of a missing
-file takes it; the copy button then says the file is missing in an information box; "To" grows
-the window and a double-click in the folder list moves into a subfolder; a close as a window
-manager sends it saves source and target. Second start (the source is now missing): the
+file takes it; the copy button then says the file is missing in an information box; a long
+copy shows a progress box whose Cancel leaves nothing behind; "To" grows the window and a
+double-click in the folder list moves into a subfolder; a close as a window manager sends it
+saves source and target. Second start (the source is now missing): the
 information box shows before the window, which then opens without "DONE", and the exit status
 is 1.
 
@@ -61,6 +62,8 @@ SOURCE_NAME = "quarterly report.txt"
 # Every byte value, CR LF pairs and 0x1A (text-mode traps), and more than one block.
 SOURCE_BYTES = bytes(range(256)) + b"line one\r\nline two\n\x1a\x00\xff" + os.urandom(200_000)
 TYPED_NAME = "missing report.txt"
+BIG_NAME = "big.bin"
+BIG_SIZE = 2 << 30  # seconds of copying: time enough to cancel
 
 WINDOW_TIMEOUT_S = 30.0
 EXIT_TIMEOUT_S = 15.0
@@ -308,6 +311,27 @@ def wait_exit(proc, timeout_s=EXIT_TIMEOUT_S):
         return None
 
 
+def choose_source(env, wid, proc, name):
+    """"From", then a name typed into the open dialog, which starts in the executable's folder."""
+    click_centre(env, wid, PLACES["Button2"])
+    dialog = wait_for_window(env, "Select File to Copy", proc, timeout_s=20)
+    time.sleep(0.5)
+    xdotool(env, "windowfocus", "--sync", str(dialog))
+    xdotool(env, "type", "--delay", "20", name, check=True)
+    xdotool(env, "key", "Return", check=True)
+
+
+def wait_for_probe(wine, probe_exe, what, present=True, timeout_s=SETTING_TIMEOUT_S):
+    deadline = time.monotonic() + timeout_s
+    lines = []
+    while time.monotonic() < deadline:
+        lines = wine.probe(probe_exe, what)
+        if bool(lines) == present:
+            return lines
+        time.sleep(0.1)
+    return lines
+
+
 def press_box_ok(wine, probe_exe, caption, report, name):
     """Checks that the box with `caption` says `text`; then clicks its OK button."""
     box_window = wait_for_window(wine.env, caption, None, timeout_s=15)
@@ -405,12 +429,7 @@ def run(exe_given, probe_exe, prefix, report, keep):
                  button6 is not None and button6["text"] == "Auto Name: On", f"{button6!r}")
 
     # "From": the open dialog, a typed name of a file that does not exist.
-    click_centre(env, wid, PLACES["Button2"])
-    dialog = wait_for_window(env, "Select File to Copy", first, timeout_s=20)
-    time.sleep(0.5)
-    xdotool(env, "windowfocus", "--sync", str(dialog))
-    xdotool(env, "type", "--delay", "20", TYPED_NAME, check=True)
-    xdotool(env, "key", "Return", check=True)
+    choose_source(env, wid, first, TYPED_NAME)
     typed = windows_path(os.path.join(job, TYPED_NAME))
     button1 = wait_for_control(wine, probe_exe, "Button1",
                                lambda c: c["text"].endswith(TYPED_NAME))
@@ -426,6 +445,33 @@ def run(exe_given, probe_exe, prefix, report, keep):
                  f"box texts {texts!r}")
     report.check("missing source: nothing copied", sorted(os.listdir(target)) == before,
                  f"target folder holds {sorted(os.listdir(target))!r}")
+
+    # A long copy: the progress box shows and the window keeps painting; Cancel stops the copy
+    # and leaves nothing in the target folder. The source is sparse: large, but no disk.
+    big = os.path.join(job, BIG_NAME)
+    with open(big, "wb") as f:
+        f.truncate(BIG_SIZE)
+    choose_source(env, wid, first, BIG_NAME)
+    wait_for_control(wine, probe_exe, "Button1", lambda c: c["text"].endswith(BIG_NAME))
+    click_centre(env, wid, PLACES["Button1"])
+    box = wait_for_probe(wine, probe_exe, "progress")
+    cancel = [line for line in box if line["kind"] == "control" and line["text"] == "Cancel"]
+    report.check("long copy: a box with a Cancel button shows while it runs", len(cancel) == 1,
+                 f"progress box {box!r}")
+    if cancel:
+        box_window = next(line for line in box if line["kind"] == "window")
+        # Clicked where a person clicks: screen position, as the box has no X window id to us.
+        xdotool(env, "mousemove", str(box_window["client_left"] + cancel[0]["left"] +
+                                      cancel[0]["width"] // 2),
+                str(box_window["client_top"] + cancel[0]["top"] + cancel[0]["height"] // 2),
+                check=True)
+        xdotool(env, "click", "1", check=True)
+        gone = wait_for_probe(wine, probe_exe, "progress", present=False)
+        report.check("long copy: Cancel closes the box", gone == [], "the box is still there")
+        report.check("long copy: nothing of the cancelled copy is left in the target folder",
+                     sorted(os.listdir(target)) == before,
+                     f"target folder holds {sorted(os.listdir(target))!r}")
+    os.remove(big)
 
     # "To": the window grows and shows the folder chooser at the target folder.
     time.sleep(0.3)

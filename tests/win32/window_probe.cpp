@@ -1,7 +1,7 @@
 // Reads what a running Tarnwick window shows, from outside, as a screen reader would: its
 // controls with their class, text, place, and whether they are visible and enabled; the items
-// of its lists; or a message box's texts and buttons. One JSON object per line on standard
-// output. Usage: window_probe.exe window | box CAPTION
+// of its lists; a message box's texts and buttons; or the copy's progress box. One JSON object
+// per line on standard output. Usage: window_probe.exe window | box CAPTION | progress
 #include <windows.h>
 
 #include <cstdio>
@@ -148,6 +148,12 @@ int wmain(int argc, wchar_t** argv) {
     PrintWindow(box);
     return 0;
   }
-  std::fprintf(stderr, "usage: window_probe.exe window | box CAPTION\n");
+  if (argc >= 2 && std::wstring(argv[1]) == L"progress") {
+    HWND box = ::FindWindowW(L"TarnwickCopyProgress", nullptr);
+    if (box == nullptr || !::IsWindowVisible(box)) return 1;
+    PrintWindow(box);
+    return 0;
+  }
+  std::fprintf(stderr, "usage: window_probe.exe window | box CAPTION | progress\n");
   return 2;
 }

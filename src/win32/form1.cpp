@@ -425,9 +425,9 @@ void TForm1::HandleRun(const std::function<void()>& run) {
 
 void TForm1::Render() {
   const int room = Scaled(layout::kButton1.place.width - kButtonCaptionMargin);
-  ::SetWindowTextW(
-      button1_,
-      ButtonText(DisplayForm(state_.SourceText(), WidthIn(button1_, window_font_), room)).c_str());
+  // A long path loses leading folders, as the target does, so the file name stays in view.
+  SetText(button1_,
+          ButtonText(DisplayForm(state_.SourceText(), WidthIn(button1_, window_font_), room)));
   ::EnableWindow(button1_, state_.CopyEnabled());
   SetText(button4_, ButtonText(state_.AutoExecuteCaption()));
   ::EnableWindow(button4_, state_.AutoExecuteEnabled());

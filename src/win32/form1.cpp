@@ -295,7 +295,8 @@ void TForm1::BuildLowerControls() {
   open_folder_icon_ =
       ShellIcon(SIID_FOLDEROPEN, L"folder", FILE_ATTRIBUTE_DIRECTORY, SHGFI_OPENICON);
   // In Panel1 the list comes before the drive selector in tab order.
-  dir_ = MakeControl(L"LISTBOX", L"",
+  // A list shows no text of its own; screen readers take its name from it.
+  dir_ = MakeControl(L"LISTBOX", L"Folders",
                      WS_TABSTOP | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY |
                          LBS_NOINTEGRALHEIGHT,
                      WS_EX_CLIENTEDGE, layout::kDir, kDirId, panel1_, &layout::kPanel1.place);

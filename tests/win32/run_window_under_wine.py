@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Runs the built tarnwick.exe under Wine in a private Xvfb server and uses it as a person would.
 
-Usage: /usr/bin/python3 tests/win32/run_window_under_wine.py TARNWICK_EXE WINDOW_PROBE_EXE PREFIX
+Usage: run_window_under_wine.py TARNWICK_EXE WINDOW_PROBE_EXE RUN_UNSEEN_EXE PREFIX
 
 PREFIX is a booted Wine prefix (the build folder's); the test works in a copy of it with its own
 Wine server, and keeps one Wine window open throughout, so Wine's start-up for a first window is
@@ -16,7 +16,9 @@ copy shows a progress box whose Cancel leaves nothing behind; "To" grows the win
 double-click in the folder list moves into a subfolder; a close as a window manager sends it
 saves source and target. Second start (the source is now missing): the
 information box shows before the window, which then opens without "DONE", and the exit status
-is 1.
+is 1. Then two starts on a desktop nobody sees (run_unseen.exe), as a scheduled task that runs
+whether the user is logged on or not: no window and no box that would wait for ever; the copy
+is made, or the missing source gives exit status 1; velmo.ini is left as it was.
 
 window_probe.exe reads the window's controls from inside the Wine session. Standard library plus
 python3-xlib, and the commands Xvfb, xdpyinfo, xdotool, wine, wineserver and import.
@@ -348,7 +350,7 @@ def press_box_ok(wine, probe_exe, caption, report, name):
     return texts
 
 
-def run(exe_given, probe_exe, prefix, report, keep):
+def run(exe_given, probe_exe, run_unseen_exe, prefix, report, keep):
     work = keep["work"] = tempfile.mkdtemp(prefix="tarnwick-win32-")
     job = os.path.join(work, "job")  # the executable's own folder
     logs = os.path.join(work, "logs")
@@ -545,10 +547,36 @@ def run(exe_given, probe_exe, prefix, report, keep):
     report.check("start-up copy not made: exit status 1 after the close", code == 1,
                  "still running; killed" if code is None else f"exit status {code}")
 
+    # --- Started on a desktop nobody sees: no window, no box, the exit status tells.
+    with open(ini, "rb") as f:
+        stored = f.read()
+    unseen = wine.start([run_unseen_exe, windows_path(exe)], "unseen-missing", cwd=job)
+    code = wait_exit(unseen, timeout_s=90)
+    report.check("unseen start, source missing: ends by itself with exit status 1", code == 1,
+                 "still running; killed" if code is None else f"exit status {code}")
+    with open(source, "wb") as f:
+        f.write(SOURCE_BYTES)
+    with open(ini, "wb") as f:
+        f.write(stored.replace(windows_path(os.path.join(job, TYPED_NAME)).encode(),
+                               windows_path(source).encode()))
+    stored = file_bytes(ini)
+    os.remove(copied)
+    unseen = wine.start([run_unseen_exe, windows_path(exe)], "unseen-copy", cwd=job)
+    code = wait_exit(unseen, timeout_s=90)
+    sub = os.path.join(target, "sub")
+    report.check("unseen start: the copy is made and the exit status is 0",
+                 code == 0 and file_bytes(os.path.join(sub, SOURCE_NAME)) == SOURCE_BYTES,
+                 f"exit status {code}; the folder holds {sorted(os.listdir(sub))!r}")
+    report.check("unseen start: no window showed", find_window(env, TITLE) is None,
+                 "a window titled as the program's is on the screen")
+    report.check("unseen start: velmo.ini left as it was", file_bytes(ini) == stored,
+                 f"velmo.ini now holds {file_bytes(ini)!r}")
+
 
 def main():
-    if len(sys.argv) != 4:
-        print(f"usage: {sys.argv[0]} TARNWICK_EXE WINDOW_PROBE_EXE PREFIX", file=sys.stderr)
+    if len(sys.argv) != 5:
+        print(f"usage: {sys.argv[0]} TARNWICK_EXE WINDOW_PROBE_EXE RUN_UNSEEN_EXE PREFIX",
+              file=sys.stderr)
         return 2
     for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         signal.signal(sig, lambda s, _f: sys.exit(128 + s))
@@ -557,8 +585,7 @@ def main():
     keep = {"work": None, "xvfb": None, "wine": None, "proc": None, "shots": []}
     started = time.monotonic()
     try:
-        run(os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]),
-            os.path.abspath(sys.argv[3]), report, keep)
+        run(*(os.path.abspath(arg) for arg in sys.argv[1:5]), report, keep)
     except Abort as e:
         report.check("run could continue", False, str(e))
     except Exception as e:  # a fault in the harness itself is still a failure

@@ -560,13 +560,14 @@ def run(exe_given, probe_exe, run_unseen_exe, prefix, report, keep):
         f.write(stored.replace(windows_path(os.path.join(job, TYPED_NAME)).encode(),
                                windows_path(source).encode()))
     stored = file_bytes(ini)
-    os.remove(copied)
     unseen = wine.start([run_unseen_exe, windows_path(exe)], "unseen-copy", cwd=job)
     code = wait_exit(unseen, timeout_s=90)
     sub = os.path.join(target, "sub")
+    made = sorted(os.listdir(sub))  # Auto Name is on: named after the date and time
     report.check("unseen start: the copy is made and the exit status is 0",
-                 code == 0 and file_bytes(os.path.join(sub, SOURCE_NAME)) == SOURCE_BYTES,
-                 f"exit status {code}; the folder holds {sorted(os.listdir(sub))!r}")
+                 code == 0 and len(made) == 1 and made[0].endswith(".txt") and
+                 file_bytes(os.path.join(sub, made[0])) == SOURCE_BYTES,
+                 f"exit status {code}; the folder holds {made!r}")
     report.check("unseen start: no window showed", find_window(env, TITLE) is None,
                  "a window titled as the program's is on the screen")
     report.check("unseen start: velmo.ini left as it was", file_bytes(ini) == stored,

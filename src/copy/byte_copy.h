@@ -1,20 +1,25 @@
-// Copies a file's bytes in 2048-byte blocks into a new file that replaces the destination only
-// once it is complete, so a failure never leaves a partial file or spoils an earlier copy.
+// Copies a file's bytes in 2048-byte blocks into a new file that takes the destination's place
+// only once it is complete, so a failure never leaves a partial file or spoils an earlier copy.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/copy_progress.h"
+#include "platform/replacement_file.h"
+#include "platform/source_file.h"
 
 namespace tarnwick {
 
 inline constexpr std::size_t kCopyBlockSize = 2048;
 
-// Writes one block; ::write unless a test needs a disk that fails in ways a real one won't.
-using BlockWriter = ssize_t (*)(int fd, const void* data, std::size_t size);
+// Writes one block of a copy to `output`: output.Write(data, size) unless a test needs a disk
+// that fails, or a source that changes, at a chosen moment. Returns what Write returns.
+using BlockWriter =
+    std::function<std::int64_t(ReplacementFile& output, const char* data, std::size_t size)>;
 
 // kCancelled: the progress watcher stopped the copy; nothing was replaced or deleted.
 enum class CopyResult { kCompleted, kSourceMissing, kFailed, kCancelled };
@@ -22,11 +27,18 @@ enum class CopyResult { kCompleted, kSourceMissing, kFailed, kCancelled };
 struct ByteCopyOptions {
   // The source is about to be deleted: the copy must be on disk, whole, before that.
   bool for_move = false;
-  BlockWriter write_block = nullptr;  // ::write when not set
+  BlockWriter write_block = nullptr;  // output.Write when empty
   CopyProgress* progress = nullptr;
 };
 
-CopyResult CopyFileBytes(const std::string& source, const std::string& destination,
-                         const ByteCopyOptions& options);
+struct ByteCopyOutcome {
+  CopyResult result = CopyResult::kFailed;
+  // The source as it was when the copy began to read it; a move deletes it only if its path
+  // still names exactly this.
+  std::optional<FileSnapshot> source = std::nullopt;
+};
+
+ByteCopyOutcome CopyFileBytes(const std::string& source, const std::string& destination,
+                              const ByteCopyOptions& options);
 
 }  // namespace tarnwick

@@ -1,11 +1,10 @@
 #include "copy/copy_command.h"
 
-#include <unistd.h>
-
 #include <optional>
 
 #include "copy/auto_name.h"
 #include "platform/path_text.h"
+#include "platform/source_file.h"
 #include "settings/settings_file.h"
 
 namespace tarnwick {
@@ -47,9 +46,10 @@ bool CopyCommand(MainWindowState& state, const Services& services) {
 bool CopySourceToTarget(MainWindowState& state, const Services& services, const std::string& source,
                         const std::string& destination) {
   const bool move = state.AutoDeleteIsOn();
-  const CopyResult result = CopyFileBytes(
+  const ByteCopyOutcome copy = CopyFileBytes(
       source, destination,
       {.for_move = move, .write_block = services.write_block, .progress = services.copy_progress});
+  const CopyResult result = copy.result;
   if (result == CopyResult::kSourceMissing) {
     services.message_boxes.Show({MessageIcon::kInformation, copy_message::kInformationCaption,
                                  copy_message::kFileNotFound});
@@ -63,7 +63,11 @@ bool CopySourceToTarget(MainWindowState& state, const Services& services, const 
   state.SetAutoExecuteCaption(caption::kDone);
   if (move) {
     state.SetCopyEnabled(false);
-    if (::unlink(source.c_str()) != 0) Warn(services, source + copy_message::kCouldNotBeDeleted);
+    // Only the file that was copied, as it was copied: a version saved under the source's name
+    // during the copy, or an edit made to it meanwhile, exists nowhere else.
+    if (!StillSame(source, *copy.source) || !RemoveFile(source)) {
+      Warn(services, source + copy_message::kCouldNotBeDeleted);
+    }
   }
   return true;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <ctime>
 #include <string>
 
 namespace tarnwick {
@@ -26,6 +27,9 @@ class SystemClock final : public Clock {
  public:
   LocalDateTime Now() const override;
 };
+
+// The calendar time of `when` in the local time zone, as each system's C library gives it.
+std::tm LocalCalendarTime(std::time_t when);
 
 // How the user's locale writes dates and times. The defaults are what a machine with no
 // locale set gets.

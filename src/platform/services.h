@@ -21,7 +21,7 @@ struct Services {
   const ExecutableLocation& executable;
   const DriveList& drives;
   CopyProgress* copy_progress = nullptr;  // absent where nobody watches a copy
-  // Writes each block of a copy; the disk as it is when not set. Tests put a disk here that
+  // Writes each block of a copy; the disk as it is when empty. Tests put a disk here that
   // fails, or a file that changes, in ways a real one won't on demand.
   BlockWriter write_block = nullptr;
 };

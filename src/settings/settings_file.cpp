@@ -87,7 +87,7 @@ void SettingsFile::WriteSettingText(std::string_view section, std::string_view k
 
   ReplacementFile file(path_);
   const std::string updated = WithProfileValue(contents, section, key, value);
-  if (!file.Open() || !WriteFully(file.Descriptor(), updated.data(), updated.size()) ||
+  if (!file.Open() || !file.WriteAll(updated.data(), updated.size()) ||
       !file.Commit(/*flush=*/true)) {
     ThrowWriteError();
   }

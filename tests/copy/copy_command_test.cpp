@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "copy/copy_test_fixture.h"
 #include "settings/settings_file.h"
 #include "support/test_support.h"
 
@@ -13,44 +14,10 @@ namespace tarnwick {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::CopyCommandTest;
 using testing::kAfternoon;
 using testing::ReadFile;
 using testing::WriteFile;
-
-class CopyCommandTest : public ::testing::Test, protected testing::ScriptedWorld {
- protected:
-  CopyCommandTest() : state_(fs::current_path().string()) {
-    fs::create_directories(folder.Path() / "src");
-    fs::create_directories(folder.Path() / "out");
-    source_ = folder / "src/report.txt";
-    out_ = folder / "out";
-    WriteFile(source_, "twelve bytes");
-    state_.SetSourceText(source_);
-    state_.SetTargetText(out_);
-  }
-
-  void SetAutoName(bool on) {
-    SettingsFile(folder / "app/velmo.ini").WriteSettingFlag("Name", "Auto", on);
-  }
-
-  std::vector<std::string> FilesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  void ExpectWarning(const std::string& text) {
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0], (Message{MessageIcon::kWarning, "Warning", text}));
-  }
-
-  MainWindowState state_;
-  std::string source_;
-  std::string out_;
-};
 
 struct DestinationCase {
   const char* name;
@@ -295,9 +262,10 @@ TEST_F(CopyCommandTest, FullDiskKeepsTheEarlierCopyAndLeavesNoPartialFile) {
   EXPECT_TRUE(state_.CopyEnabled());
 }
 
-ssize_t WriteHalfOfEveryThirdBlock(int fd, const void* data, std::size_t size) {
+std::int64_t WriteHalfOfEveryThirdBlock(ReplacementFile& output, const char* data,
+                                        std::size_t size) {
   static int calls = 0;
-  return ::write(fd, data, ++calls % 3 == 0 ? size / 2 : size);
+  return output.Write(data, ++calls % 3 == 0 ? size / 2 : size);
 }
 
 TEST_F(CopyCommandTest, ShortWriteIsAFailureAndKeepsTheSource) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QPushButton>
@@ -7,8 +6,10 @@
 #include <QTimer>
 #include <QWindow>
 #include <filesystem>
+#include <cstdint>
 #include <functional>
 
+#include "platform/replacement_file.h"
 #include "settings/settings_file.h"
 #include "support/test_support.h"
 #include "ui/copy_progress_painter.h"
@@ -25,10 +26,10 @@ using testing::WriteFile;
 struct BlockWatch {
   static inline int written = 0;
   static inline std::function<void(int)> on_block;
-  static ssize_t Write(int fd, const void* data, std::size_t size) {
+  static std::int64_t Write(ReplacementFile& output, const char* data, std::size_t size) {
     ++written;
     if (on_block) on_block(written);
-    return ::write(fd, data, size);
+    return output.Write(data, size);
   }
 };
 

@@ -1,0 +1,62 @@
+// The file a copy reads, and what a move needs to know before it deletes one: which file a path
+// names and whether it changed. One implementation per system (source_file_posix.cpp, ...).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tarnwick {
+
+enum class FileKind { kRegular, kFolder, kOther };
+
+// A file's identity and the marks any change to it leaves. Two snapshots of one file are equal
+// only if nothing wrote to it, resized it, renamed another file over its name or changed its
+// attributes in between.
+struct FileSnapshot {
+  FileKind kind = FileKind::kOther;
+  std::uint64_t device = 0;      // the volume
+  std::uint64_t file_index = 0;  // the file on that volume (inode)
+  std::uint64_t size = 0;
+  std::int64_t modified_ns = 0;
+  std::int64_t changed_ns = 0;  // status change: attributes, links, any write
+
+  bool SameFileAs(const FileSnapshot& other) const {
+    return device == other.device && file_index == other.file_index;
+  }
+  bool operator==(const FileSnapshot&) const = default;
+};
+
+// What `path` names now, following links; nothing when it names nothing we may look at.
+std::optional<FileSnapshot> SnapshotOf(const std::string& path);
+
+// True when `path` still names the file of `snapshot`, unchanged.
+inline bool StillSame(const std::string& path, const FileSnapshot& snapshot) {
+  const std::optional<FileSnapshot> now = SnapshotOf(path);
+  return now.has_value() && *now == snapshot;
+}
+
+// Deletes the file `path` names (a link, not what it points to).
+bool RemoveFile(const std::string& path);
+
+// A file opened for reading only, which other programs may still read, write or delete.
+class SourceFile {
+ public:
+  SourceFile() = default;
+  ~SourceFile();
+  SourceFile(const SourceFile&) = delete;
+  SourceFile& operator=(const SourceFile&) = delete;
+
+  // Never waits: a pipe that appeared under the name does not block the open.
+  bool Open(const std::string& path);
+  // Bytes read into `buffer`, 0 at the end of the file, -1 on failure.
+  std::int64_t Read(char* buffer, std::size_t size);
+  // The opened file as it is now.
+  std::optional<FileSnapshot> Snapshot() const;
+
+ private:
+  std::intptr_t handle_ = -1;  // the system's handle; -1 when closed
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,67 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/source_file.h"
+
+namespace tarnwick {
+
+namespace {
+
+std::int64_t Nanoseconds(const timespec& time) {
+  return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+FileSnapshot FromStat(const struct stat& info) {
+  FileSnapshot snapshot;
+  snapshot.kind = S_ISREG(info.st_mode)   ? FileKind::kRegular
+                  : S_ISDIR(info.st_mode) ? FileKind::kFolder
+                                          : FileKind::kOther;
+  snapshot.device = static_cast<std::uint64_t>(info.st_dev);
+  snapshot.file_index = static_cast<std::uint64_t>(info.st_ino);
+  snapshot.size = static_cast<std::uint64_t>(info.st_size);
+  snapshot.modified_ns = Nanoseconds(info.st_mtim);
+  snapshot.changed_ns = Nanoseconds(info.st_ctim);
+  return snapshot;
+}
+
+}  // namespace
+
+std::optional<FileSnapshot> SnapshotOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FromStat(info);
+}
+
+bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+SourceFile::~SourceFile() {
+  if (handle_ >= 0) ::close(static_cast<int>(handle_));
+}
+
+bool SourceFile::Open(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  // Reads of a file wait for the disk as usual; some file systems honour the flag for files.
+  ::fcntl(fd, F_SETFL, 0);
+  if (handle_ >= 0) ::close(static_cast<int>(handle_));
+  handle_ = fd;
+  return true;
+}
+
+std::int64_t SourceFile::Read(char* buffer, std::size_t size) {
+  for (;;) {
+    const ssize_t got = ::read(static_cast<int>(handle_), buffer, size);
+    if (got >= 0 || errno != EINTR) return got;
+  }
+}
+
+std::optional<FileSnapshot> SourceFile::Snapshot() const {
+  struct stat info {};
+  if (::fstat(static_cast<int>(handle_), &info) != 0) return std::nullopt;
+  return FromStat(info);
+}
+
+}  // namespace tarnwick

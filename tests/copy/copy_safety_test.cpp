@@ -1,0 +1,482 @@
+// What a copy does when the world changes under it: the source edited or replaced during a move,
+// the destination created by someone else, the copy stopped or killed, a folder that takes no
+// new file, and what a replaced file keeps.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "copy/copy_test_fixture.h"
+#include "support/child_process.h"
+
+namespace tarnwick {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ChildProcess;
+using testing::CopyCommandTest;
+using testing::ReadFile;
+using testing::WriteFile;
+
+constexpr char kMove[] = "Auto Delete: On";
+
+// Runs `action` just before block number `at` (from 1) is written, then writes as usual.
+BlockWriter ActBeforeBlock(int at, std::function<void()> action) {
+  auto calls = std::make_shared<int>(0);
+  return [=](ReplacementFile& output, const char* data, std::size_t size) {
+    if (++*calls == at) action();
+    return output.Write(data, size);
+  };
+}
+
+// `count` blocks of text that differ from block to block.
+std::string Blocks(std::size_t count) {
+  std::string text;
+  for (int i = 0; text.size() < count * kCopyBlockSize; ++i) text += std::to_string(i) + ";";
+  text.resize(count * kCopyBlockSize);
+  return text;
+}
+
+// Moves the modification time an hour back, so a change in the same clock tick as the file's
+// creation still shows.
+void Backdate(const std::string& path) {
+  fs::last_write_time(path, fs::last_write_time(path) - std::chrono::hours(1));
+}
+
+ino_t InodeOf(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+enum class MoveOutcome { kSourceDeleted, kSourceKeptAfterCopy, kNotCopied };
+
+struct SourceChange {
+  const char* name;
+  std::function<void(const std::string& source)> change;
+  MoveOutcome outcome;
+  // The contents afterwards where they differ from the source's at the start.
+  std::optional<std::string> source_after = std::nullopt;
+  std::optional<std::string> copy_after = std::nullopt;
+};
+
+void PrintTo(const SourceChange& c, std::ostream* os) { *os << c.name; }
+
+class SourceChangeDuringMoveTest : public CopyCommandTest,
+                                   public ::testing::WithParamInterface<SourceChange> {};
+
+TEST_P(SourceChangeDuringMoveTest, DeletesOnlyTheUnchangedFileItCopied) {
+  const SourceChange& c = GetParam();
+  const std::string original = Blocks(6);
+  WriteFile(source_, original);
+  Backdate(source_);
+  state_.SetAutoDeleteCaption(kMove);
+  services.write_block = ActBeforeBlock(3, [&] { c.change(source_); });
+
+  Button1Click(state_, services);
+
+  const std::string copy = out_ + "/report.txt";
+  const std::string source_after = c.source_after.value_or(original);
+  switch (c.outcome) {
+    case MoveOutcome::kSourceDeleted:
+      EXPECT_TRUE(boxes.shown.empty());
+      EXPECT_FALSE(fs::exists(source_));
+      EXPECT_EQ(ReadFile(copy), original);
+      break;
+    case MoveOutcome::kSourceKeptAfterCopy:
+      ExpectWarning(source_ + " could not be deleted.");
+      EXPECT_EQ(ReadFile(source_), source_after);
+      EXPECT_EQ(ReadFile(copy), c.copy_after.value_or(original));
+      EXPECT_EQ(state_.AutoExecuteCaption(), "DONE");
+      EXPECT_FALSE(state_.CopyEnabled());
+      break;
+    case MoveOutcome::kNotCopied:
+      ExpectWarning(source_ + " could not be copied.");
+      EXPECT_EQ(ReadFile(source_), source_after);
+      EXPECT_TRUE(FilesIn(out_).empty());
+      EXPECT_EQ(state_.AutoExecuteCaption(), "Auto Execute");
+      break;
+  }
+}
+
+std::string EditedAtTheStart(std::string text) {
+  text.replace(0, 6, "EDITED");
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SourceChangeDuringMoveTest,
+    ::testing::Values(
+        SourceChange{"unchanged", [](const std::string&) {}, MoveOutcome::kSourceDeleted},
+        // An editor's save: a new file renamed over the old name.
+        SourceChange{"replaced_by_a_new_version",
+                     [](const std::string& source) {
+                       WriteFile(source + ".new", "the new version");
+                       fs::rename(source + ".new", source);
+                     },
+                     MoveOutcome::kSourceKeptAfterCopy, "the new version"},
+        SourceChange{"edited_in_place_at_the_same_size",
+                     [](const std::string& source) {
+                       const int fd = ::open(source.c_str(), O_WRONLY);
+                       ASSERT_EQ(::pwrite(fd, "EDITED", 6, 0), 6);
+                       ::close(fd);
+                     },
+                     MoveOutcome::kSourceKeptAfterCopy, EditedAtTheStart(Blocks(6))},
+        SourceChange{"permissions_changed",
+                     [](const std::string& source) { fs::permissions(source, fs::perms(0600)); },
+                     MoveOutcome::kSourceKeptAfterCopy},
+        // Read on to the new end.
+        SourceChange{"grown",
+                     [](const std::string& source) {
+                       std::ofstream(source, std::ios::app | std::ios::binary) << "more";
+                     },
+                     MoveOutcome::kSourceKeptAfterCopy, Blocks(6) + "more", Blocks(6) + "more"},
+        // Cut below the three blocks already read: the copy is longer than the source now.
+        SourceChange{"shrunk",
+                     [](const std::string& source) { fs::resize_file(source, kCopyBlockSize); },
+                     MoveOutcome::kNotCopied, Blocks(1)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CopyCommandTest, DestinationCreatedDuringTheCopyIsLeftAlone) {
+  const std::string original = Blocks(6);
+  const std::string destination = out_ + "/report.txt";
+  for (const char* caption : {"Auto Delete: Off", kMove}) {
+    SCOPED_TRACE(caption);
+    boxes.shown.clear();
+    fs::remove(destination);
+    WriteFile(source_, original);
+    state_.SetAutoDeleteCaption(caption);
+    // Another program, or a second job with Auto Name in the same second, takes the name.
+    services.write_block = ActBeforeBlock(3, [&] { WriteFile(destination, "someone else's"); });
+
+    Button1Click(state_, services);
+
+    ExpectWarning(source_ + " could not be copied.");
+    EXPECT_EQ(ReadFile(destination), "someone else's");
+    EXPECT_EQ(FilesIn(out_), std::vector<std::string>{"report.txt"});
+    EXPECT_EQ(ReadFile(source_), original);
+    EXPECT_EQ(state_.AutoExecuteCaption(), "Auto Execute");
+    EXPECT_TRUE(state_.CopyEnabled());
+  }
+}
+
+TEST_F(CopyCommandTest, CancelledCopyChangesNothing) {
+  struct StopAtSecondBlock : CopyProgress {
+    void CopyStarted(std::uint64_t) override { blocks = 0; }
+    bool BlockCopied(std::uint64_t) override { return ++blocks < 2; }
+    void CopyFinished() override {}
+    int blocks = 0;
+  } stopper;
+  services.copy_progress = &stopper;
+  const std::string original = Blocks(6);
+  const std::string destination = out_ + "/report.txt";
+  struct Case {
+    const char* caption;
+    std::optional<std::string> earlier;
+  };
+  for (const Case& c : {Case{"Auto Delete: Off", std::nullopt}, Case{kMove, std::nullopt},
+                        Case{"Auto Delete: Off", "earlier"}, Case{kMove, "earlier"}}) {
+    SCOPED_TRACE(std::string(c.caption) + (c.earlier ? ", earlier copy" : ""));
+    fs::remove(destination);
+    if (c.earlier) WriteFile(destination, *c.earlier);
+    WriteFile(source_, original);
+    state_.SetAutoDeleteCaption(c.caption);
+
+    Button1Click(state_, services);
+
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(stopper.blocks, 2);
+    EXPECT_EQ(FilesIn(out_),
+              c.earlier ? std::vector<std::string>{"report.txt"} : std::vector<std::string>{});
+    if (c.earlier) {
+      EXPECT_EQ(ReadFile(destination), *c.earlier);
+    }
+    EXPECT_EQ(ReadFile(source_), original);
+    EXPECT_EQ(state_.AutoExecuteCaption(), "Auto Execute");
+    EXPECT_TRUE(state_.CopyEnabled());
+  }
+}
+
+// The copy runs in a child process that stops in the middle of the copy until it is killed.
+TEST_F(CopyCommandTest, KilledCopyLeavesNothingBehind) {
+  const std::string original = Blocks(8);
+  const std::string destination = out_ + "/report.txt";
+  for (const bool earlier : {false, true}) {
+    SCOPED_TRACE(earlier ? "replacing an earlier copy" : "new copy");
+    fs::remove(destination);
+    if (earlier) WriteFile(destination, "earlier");
+    WriteFile(source_, original);
+    state_.SetAutoDeleteCaption(kMove);
+    const std::vector<std::string> before = FilesIn(out_);
+
+    services.write_block = ActBeforeBlock(4, [] { ChildProcess::ReportReadyAndStop(); });
+    ChildProcess copy([&] {
+      Button1Click(state_, services);
+      return 0;
+    });
+    ASSERT_TRUE(copy.WaitUntilReady()) << "the copy ended before it was stopped";
+    EXPECT_EQ(FilesIn(out_), before) << "a copy in progress has no name";
+
+    EXPECT_TRUE(WIFSIGNALED(copy.Kill()));
+    EXPECT_EQ(FilesIn(out_), before);
+    if (earlier) {
+      EXPECT_EQ(ReadFile(destination), "earlier");
+    }
+    EXPECT_EQ(ReadFile(source_), original);
+  }
+}
+
+TEST_F(CopyCommandTest, OurOldUnlockedTemporaryFilesAreRemovedByTheNextCopy) {
+  enum Age { kOld, kAfterTheCopyBegan };
+  struct Leftover {
+    const char* name;
+    bool folder;
+    Age age;
+    bool locked;  // by a copy that is still running
+    bool removed;
+  };
+  const Leftover leftovers[] = {
+      {".tarnwick-a1B2c3", false, kOld, false, true},
+      {".tarnwick-d4E5f6", false, kOld, true, false},
+      {".tarnwick-g7H8i9", false, kAfterTheCopyBegan, false, false},
+      {".tarnwick-j0K1l2", true, kOld, false, false},
+      {".tarnwick-notes", false, kOld, false, false},
+      {".tarnwick-m3N4o5.txt", false, kOld, false, false},
+      {"tarnwick-p6Q7r8", false, kOld, false, false},
+  };
+  std::vector<int> locks;
+  for (const Leftover& leftover : leftovers) {
+    const std::string path = out_ + "/" + leftover.name;
+    if (leftover.folder) {
+      fs::create_directory(path);
+    } else {
+      WriteFile(path, "half a copy");
+    }
+    fs::last_write_time(
+        path, fs::file_time_type::clock::now() +
+                  (leftover.age == kOld ? -std::chrono::hours(1) : std::chrono::hours(1)));
+    if (leftover.locked) {
+      locks.push_back(::open(path.c_str(), O_RDONLY));
+      ASSERT_EQ(::flock(locks.back(), LOCK_EX), 0);
+    }
+  }
+
+  Button1Click(state_, services);
+
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(ReadFile(out_ + "/report.txt"), "twelve bytes");
+  for (const Leftover& leftover : leftovers) {
+    EXPECT_EQ(fs::exists(out_ + "/" + leftover.name), !leftover.removed) << leftover.name;
+  }
+  for (const int fd : locks) ::close(fd);
+}
+
+// Sets the immutable attribute on a folder for as long as it lives: even root may then create
+// no file in it, while the files already in it may still be written.
+class ImmutableFolder {
+ public:
+  explicit ImmutableFolder(const std::string& path)
+      : fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags_) == 0) {
+      int set = flags_ | FS_IMMUTABLE_FL;
+      made_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &set) == 0;
+    }
+    if (!made_) reason_ = std::strerror(errno);
+  }
+  ~ImmutableFolder() {
+    if (made_) ::ioctl(fd_, FS_IOC_SETFLAGS, &flags_);
+    if (fd_ >= 0) ::close(fd_);
+  }
+  ImmutableFolder(const ImmutableFolder&) = delete;
+  ImmutableFolder& operator=(const ImmutableFolder&) = delete;
+  bool Made() const { return made_; }
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  int fd_;
+  int flags_ = 0;
+  bool made_ = false;
+  std::string reason_;
+};
+
+TEST_F(CopyCommandTest, FolderThatTakesNoNewFileGetsTheCopyWrittenInPlace) {
+  const std::string destination = out_ + "/report.txt";
+  const std::string earlier = "an earlier copy, longer than the new one";
+  struct Case {
+    const char* caption;
+    bool earlier_copy;
+  };
+  for (const Case& c :
+       {Case{"Auto Delete: Off", true}, Case{kMove, true}, Case{"Auto Delete: Off", false}}) {
+    SCOPED_TRACE(std::string(c.caption) + (c.earlier_copy ? ", earlier copy" : ", no copy yet"));
+    boxes.shown.clear();
+    state_.SetAutoExecuteCaption("Auto Execute");
+    state_.SetCopyEnabled(true);
+    WriteFile(source_, "twelve bytes");
+    fs::remove(destination);
+    if (c.earlier_copy) WriteFile(destination, earlier);
+    const ino_t inode = InodeOf(destination);
+    state_.SetAutoDeleteCaption(c.caption);
+    {
+      ImmutableFolder locked(out_);
+      if (!locked.Made())
+        GTEST_SKIP() << "cannot make a folder immutable here: " << locked.Reason();
+      Button1Click(state_, services);
+    }
+    if (c.earlier_copy) {
+      EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().front();
+      EXPECT_EQ(ReadFile(destination), "twelve bytes");
+      EXPECT_EQ(InodeOf(destination), inode) << "written in place";
+      EXPECT_EQ(state_.AutoExecuteCaption(), "DONE");
+      EXPECT_EQ(fs::exists(source_), !state_.AutoDeleteIsOn());
+    } else {
+      ExpectWarning(source_ + " could not be copied.");
+      EXPECT_TRUE(FilesIn(out_).empty());
+      EXPECT_TRUE(fs::exists(source_));
+    }
+  }
+}
+
+// No room for another file is no reason to overwrite in place: that would spoil the earlier
+// copy for a copy that may fail the same way.
+TEST_F(CopyCommandTest, FolderWithoutRoomForAnotherFileKeepsTheEarlierCopy) {
+  // The folder itself and the earlier copy take the only two inodes.
+  testing::TmpfsMount full(folder.Path() / "full", "1m,nr_inodes=2");
+  if (!full.Mounted()) GTEST_SKIP() << "needs root to mount a tmpfs";
+  WriteFile(folder / "full/report.txt", "earlier");
+  ASSERT_TRUE(fs::exists(folder / "full/report.txt"));
+  state_.SetTargetText(folder / "full");
+  state_.SetAutoDeleteCaption(kMove);
+
+  Button1Click(state_, services);
+
+  ExpectWarning(source_ + " could not be copied.");
+  EXPECT_EQ(ReadFile(folder / "full/report.txt"), "earlier");
+  EXPECT_TRUE(fs::exists(source_));
+}
+
+// Root may create files anywhere, so the copy runs in a child process as the unprivileged user
+// "nobody", in a folder owned by root, onto a file that everybody may write or only root may.
+TEST_F(CopyCommandTest, FolderWeMayNotWriteGetsTheCopyWrittenInPlaceUnlessTheFileIsProtected) {
+  constexpr uid_t kNobody = 65534;
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  fs::permissions(folder.Path(), fs::perms(0755));
+  fs::permissions(folder / "src", fs::perms(0755));
+  fs::permissions(out_, fs::perms(0755));
+  fs::permissions(source_, fs::perms(0644));
+  const std::string destination = out_ + "/report.txt";
+  struct Case {
+    fs::perms mode;
+    bool overwritten;
+  };
+  for (const Case& c : {Case{fs::perms(0666), true}, Case{fs::perms(0644), false}}) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    WriteFile(destination, "earlier");
+    fs::permissions(destination, c.mode);
+    ChildProcess copy([&] {
+      if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return 77;
+      Button1Click(state_, services);
+      if (boxes.shown.empty()) return 0;
+      return boxes.Texts() == std::vector<std::string>{source_ + " could not be copied."} ? 1 : 2;
+    });
+    const int status = copy.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 77) << "cannot become another user";
+    EXPECT_EQ(WEXITSTATUS(status), c.overwritten ? 0 : 1);
+    EXPECT_EQ(ReadFile(destination), c.overwritten ? "twelve bytes" : "earlier");
+    EXPECT_EQ(FilesIn(out_), std::vector<std::string>{"report.txt"});
+  }
+}
+
+// The stored form of a POSIX access control list (the "system.posix_acl_*" attributes).
+struct AclEntry {
+  std::uint16_t tag;
+  std::uint16_t permissions;
+  std::uint32_t id = 0xFFFFFFFFu;
+};
+constexpr std::uint16_t kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10,
+                        kOther = 0x20;
+
+std::string AclValue(std::initializer_list<AclEntry> entries) {
+  std::string value;
+  const auto put = [&value](std::uint32_t number, int bytes) {
+    for (int i = 0; i < bytes; ++i) value += static_cast<char>((number >> (8 * i)) & 0xFF);
+  };
+  put(2, 4);  // version
+  for (const AclEntry& entry : entries) {
+    put(entry.tag, 2);
+    put(entry.permissions, 2);
+    put(entry.id, 4);
+  }
+  return value;
+}
+
+std::optional<std::string> AttributeOf(const std::string& path, const char* name) {
+  char value[1024];
+  const ssize_t size = ::getxattr(path.c_str(), name, value, sizeof value);
+  if (size < 0) return std::nullopt;
+  return std::string(value, static_cast<std::size_t>(size));
+}
+
+bool SetAttribute(const std::string& path, const char* name, const std::string& value) {
+  return ::setxattr(path.c_str(), name, value.data(), value.size(), 0) == 0;
+}
+
+constexpr char kAccessAcl[] = "system.posix_acl_access";
+constexpr char kDefaultAcl[] = "system.posix_acl_default";
+
+TEST_F(CopyCommandTest, ReplacedFileKeepsItsAccessListAndUserAttributes) {
+  const std::string destination = out_ + "/report.txt";
+  WriteFile(destination, "earlier");
+  if (!SetAttribute(destination, "user.origin", "scanner")) {
+    GTEST_SKIP() << "no user attributes on this file system: " << std::strerror(errno);
+  }
+  // The group's rights come from the list: user 1234 may write too.
+  const std::string acl =
+      AclValue({{kUserObj, 6}, {kUser, 6, 1234}, {kGroupObj, 4}, {kMask, 6}, {kOther, 4}});
+  if (!SetAttribute(destination, kAccessAcl, acl)) {
+    GTEST_SKIP() << "no access control lists on this file system: " << std::strerror(errno);
+  }
+
+  Button1Click(state_, services);
+
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(ReadFile(destination), "twelve bytes");
+  EXPECT_EQ(AttributeOf(destination, "user.origin"), "scanner");
+  EXPECT_EQ(AttributeOf(destination, kAccessAcl), acl);
+  EXPECT_EQ(fs::status(destination).permissions(), fs::perms(0664));
+}
+
+TEST_F(CopyCommandTest, FolderDefaultAccessListReachesNewCopiesButNotReplacedOnes) {
+  WriteFile(out_ + "/replaced.txt", "earlier");  // made before the folder had a default list
+  const std::string folder_default =
+      AclValue({{kUserObj, 7}, {kUser, 7, 1234}, {kGroupObj, 5}, {kMask, 7}, {kOther, 5}});
+  if (!SetAttribute(out_, kDefaultAcl, folder_default)) {
+    GTEST_SKIP() << "no access control lists on this file system: " << std::strerror(errno);
+  }
+  WriteFile(out_ + "/plain.txt", "made as any program makes a file");
+  ASSERT_TRUE(AttributeOf(out_ + "/plain.txt", kAccessAcl).has_value());
+
+  EXPECT_TRUE(CopySourceToTarget(state_, services, source_, out_ + "/replaced.txt"));
+  EXPECT_TRUE(CopySourceToTarget(state_, services, source_, out_ + "/new.txt"));
+
+  EXPECT_EQ(AttributeOf(out_ + "/replaced.txt", kAccessAcl), std::nullopt);
+  EXPECT_EQ(AttributeOf(out_ + "/new.txt", kAccessAcl),
+            AttributeOf(out_ + "/plain.txt", kAccessAcl));
+  EXPECT_EQ(fs::status(out_ + "/new.txt").permissions(),
+            fs::status(out_ + "/plain.txt").permissions());
+}
+
+}  // namespace
+}  // namespace tarnwick

@@ -1,0 +1,51 @@
+// A source file and an output folder in a scripted world, for the copy command's tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "copy/copy_command.h"
+#include "settings/settings_file.h"
+#include "support/test_support.h"
+
+namespace tarnwick::testing {
+
+class CopyCommandTest : public ::testing::Test, protected ScriptedWorld {
+ protected:
+  CopyCommandTest() : state_(fs::current_path().string()) {
+    fs::create_directories(folder.Path() / "src");
+    fs::create_directories(folder.Path() / "out");
+    source_ = folder / "src/report.txt";
+    out_ = folder / "out";
+    WriteFile(source_, "twelve bytes");
+    state_.SetSourceText(source_);
+    state_.SetTargetText(out_);
+  }
+
+  void SetAutoName(bool on) {
+    SettingsFile(folder / "app/velmo.ini").WriteSettingFlag("Name", "Auto", on);
+  }
+
+  std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  void ExpectWarning(const std::string& text) {
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0], (Message{MessageIcon::kWarning, "Warning", text}));
+  }
+
+  MainWindowState state_;
+  std::string source_;
+  std::string out_;
+};
+
+}  // namespace tarnwick::testing

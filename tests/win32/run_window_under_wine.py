@@ -432,7 +432,6 @@ def run(exe_given, probe_exe, run_unseen_exe, prefix, report, keep):
 
     # "From": the open dialog, a typed name of a file that does not exist.
     choose_source(env, wid, first, TYPED_NAME)
-    typed = windows_path(os.path.join(job, TYPED_NAME))
     button1 = wait_for_control(wine, probe_exe, "Button1",
                                lambda c: c["text"].endswith(TYPED_NAME))
     report.check("a typed missing name becomes the source (in the executable's folder)",
@@ -470,6 +469,10 @@ def run(exe_given, probe_exe, run_unseen_exe, prefix, report, keep):
         xdotool(env, "click", "1", check=True)
         gone = wait_for_probe(wine, probe_exe, "progress", present=False)
         report.check("long copy: Cancel closes the box", gone == [], "the box is still there")
+        # The copy written so far goes once the copy has stopped.
+        deadline = time.monotonic() + SETTING_TIMEOUT_S
+        while sorted(os.listdir(target)) != before and time.monotonic() < deadline:
+            time.sleep(0.1)
         report.check("long copy: nothing of the cancelled copy is left in the target folder",
                      sorted(os.listdir(target)) == before,
                      f"target folder holds {sorted(os.listdir(target))!r}")
@@ -521,7 +524,7 @@ def run(exe_given, probe_exe, run_unseen_exe, prefix, report, keep):
     report.check("WM_DELETE_WINDOW ends the program with exit status 0", code == 0,
                  "still running; killed" if code is None else f"exit status {code}")
     expect = {
-        ("Files", "Source"): typed,
+        ("Files", "Source"): windows_path(big),  # the last one chosen, gone since
         ("Files", "Target"): windows_path(os.path.join(target, "sub")),
         ("Name", "Auto"): "1",
         ("Execution", "Immediate"): "1",
@@ -557,8 +560,7 @@ def run(exe_given, probe_exe, run_unseen_exe, prefix, report, keep):
     with open(source, "wb") as f:
         f.write(SOURCE_BYTES)
     with open(ini, "wb") as f:
-        f.write(stored.replace(windows_path(os.path.join(job, TYPED_NAME)).encode(),
-                               windows_path(source).encode()))
+        f.write(stored.replace(windows_path(big).encode(), windows_path(source).encode()))
     stored = file_bytes(ini)
     unseen = wine.start([run_unseen_exe, windows_path(exe)], "unseen-copy", cwd=job)
     code = wait_exit(unseen, timeout_s=90)

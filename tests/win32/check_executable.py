@@ -9,10 +9,12 @@ import re
 import subprocess
 import sys
 
-# The system's own: the kernel, windows and drawing, the common controls, network drive names
-# (a drive's share), and the C runtime every Windows carries.
-SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "mpr.dll",
-               "msvcrt.dll", "advapi32.dll"}
+# The system's own: the kernel, security and the registry, windows and drawing, the common
+# controls and dialogs, the shell, COM, version resources, network drive names, and the C
+# runtime every Windows carries.
+SYSTEM_DLLS = {"kernel32.dll", "advapi32.dll", "user32.dll", "gdi32.dll", "comctl32.dll",
+               "comdlg32.dll", "shell32.dll", "ole32.dll", "version.dll", "mpr.dll",
+               "msvcrt.dll"}
 
 
 def main():

@@ -46,6 +46,10 @@ void AppendWrapped(std::string& out, std::string_view text, std::size_t column,
 }  // namespace
 
 const HelpDocument& TheHelpDocument() {
+  static const std::string user_settings =
+      "When the executable's folder cannot be written and holds no velmo.ini, as for an "
+      "installed program, the settings are kept in " +
+      std::string(kUserSettingsFileHelp);
   static const HelpDocument document{
       .usage = "[--help | --version]",
       .summary = "copy one chosen file into one chosen folder",
@@ -63,10 +67,7 @@ const HelpDocument& TheHelpDocument() {
              "executable, so each copy of the program in a folder of its own serves a copy job "
              "of its own. The options are saved the moment they are switched, the source and the "
              "target when the window closes."},
-            {"",
-             "When the executable's folder cannot be written and holds no velmo.ini, as for an "
-             "installed program, the settings are kept in $XDG_CONFIG_HOME/tarnwick/velmo.ini "
-             "instead, or in ~/.config/tarnwick/velmo.ini when XDG_CONFIG_HOME is not set."}}},
+            {"", user_settings}}},
           {"Unattended runs",
            {{"",
              "With no display reachable and Auto Execute on, the start-up copy runs without a "

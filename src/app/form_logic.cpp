@@ -1,21 +1,20 @@
 #include "app/form_logic.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "app/error_guard.h"
 #include "app/startup.h"
 #include "app/version.h"
+#include "platform/current_folder.h"
+#include "platform/path_text.h"
 
 namespace tarnwick {
 
 std::string StartFolder() {
-  std::error_code error;
-  auto folder = std::filesystem::current_path(error);
-  if (!error) return folder.string();
-  const std::filesystem::path root = std::filesystem::path("/").root_path();
-  std::filesystem::current_path(root, error);
-  return root.string();
+  std::string why;
+  if (auto folder = CurrentFolder(&why)) return std::move(*folder);
+  // Removed under us: the root ("/", or the current drive's root on Windows) is always there.
+  const std::string root(1, kPreferredSeparator);
+  ChangeCurrentFolder(root, &why);
+  return CurrentFolder(&why).value_or(root);
 }
 
 FormLogic::FormLogic(const Services& services) : services_(services), state_(StartFolder()) {}

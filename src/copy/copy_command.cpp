@@ -65,7 +65,7 @@ bool CopySourceToTarget(MainWindowState& state, const Services& services, const 
     state.SetCopyEnabled(false);
     // Only the file that was copied, as it was copied: a version saved under the source's name
     // during the copy, or an edit made to it meanwhile, exists nowhere else.
-    if (!StillSame(source, *copy.source) || !RemoveFile(source)) {
+    if (!RemoveFileIfUnchanged(source, *copy.source)) {
       Warn(services, source + copy_message::kCouldNotBeDeleted);
     }
   }

@@ -37,8 +37,10 @@ inline bool StillSame(const std::string& path, const FileSnapshot& snapshot) {
   return now.has_value() && *now == snapshot;
 }
 
-// Deletes the file `path` names (a link, not what it points to).
-bool RemoveFile(const std::string& path);
+// Deletes the file `path` names if it is still the file of `snapshot`, unchanged; false when it
+// changed or could not be deleted. Where the system allows, the check and the deletion are made
+// on one handle, so no file saved under the name in between is deleted instead.
+bool RemoveFileIfUnchanged(const std::string& path, const FileSnapshot& snapshot);
 
 // A file opened for reading only, which other programs may still read, write or delete.
 class SourceFile {

@@ -35,7 +35,11 @@ std::optional<FileSnapshot> SnapshotOf(const std::string& path) {
   return FromStat(info);
 }
 
-bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+// Linux deletes by name only: a file renamed over the name between the check and the unlink
+// would be deleted instead, a window of a few system calls.
+bool RemoveFileIfUnchanged(const std::string& path, const FileSnapshot& snapshot) {
+  return StillSame(path, snapshot) && ::unlink(path.c_str()) == 0;
+}
 
 SourceFile::~SourceFile() {
   if (handle_ >= 0) ::close(static_cast<int>(handle_));

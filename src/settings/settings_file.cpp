@@ -6,10 +6,12 @@
 #include <sstream>
 
 #include "platform/file_update_lock.h"
+#include "platform/native_path.h"
 #include "platform/path_kind.h"
 #include "platform/path_text.h"
 #include "platform/replacement_file.h"
 #include "settings/profile_text.h"
+#include "settings/settings_encoding.h"
 #include "settings/settings_location.h"
 
 namespace tarnwick {
@@ -27,9 +29,9 @@ std::string CutToReadLength(std::string text) {
   return text;
 }
 
-// The file's contents; nothing when it does not exist or cannot be read.
+// The file's bytes; nothing when it does not exist or cannot be read.
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(NativePath(path), std::ios::binary);
   if (!file) return std::nullopt;
   std::ostringstream contents;
   contents << file.rdbuf();
@@ -54,7 +56,9 @@ std::string SettingsFile::ReadSettingText(std::string_view section, std::string_
 std::string SettingsFile::ReadWholeSettingText(std::string_view section, std::string_view key,
                                                std::string_view default_value) const {
   if (const auto contents = ReadWholeFile(path_)) {
-    if (auto value = FindProfileValue(*contents, section, key)) return std::move(*value);
+    if (auto value = FindProfileValue(DecodeSettings(*contents).text, section, key)) {
+      return std::move(*value);
+    }
   }
   while (!default_value.empty() && (default_value.back() == ' ' || default_value.back() == '\t')) {
     default_value.remove_suffix(1);
@@ -76,17 +80,18 @@ void SettingsFile::WriteSettingText(std::string_view section, std::string_view k
   const FileUpdateLock lock(path_, lock_timeout_);
   if (!lock.Acquired()) ThrowWriteError();
 
-  std::string contents;
+  DecodedSettings contents;
   if (const PathKind kind = KindOfPath(path_); kind != PathKind::kNothing) {
     // Only a file is rewritten, and only one that could be read: rewriting it blind would lose
     // what it holds.
     auto existing = kind == PathKind::kFile ? ReadWholeFile(path_) : std::nullopt;
     if (!existing) ThrowWriteError();
-    contents = std::move(*existing);
+    contents = DecodeSettings(*existing);
   }
 
   ReplacementFile file(path_);
-  const std::string updated = WithProfileValue(contents, section, key, value);
+  const std::string updated =
+      EncodeSettings(WithProfileValue(contents.text, section, key, value), contents.encoding);
   if (!file.Open() || !file.WriteAll(updated.data(), updated.size()) ||
       !file.Commit(/*flush=*/true)) {
     ThrowWriteError();

@@ -3,14 +3,12 @@
 // write, keeps them in the user's configuration folder instead.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
-namespace tarnwick {
+#include "platform/user_config.h"
 
-// Reads one environment variable; nullptr when it is not set.
-using EnvironmentReader = std::function<const char*(const char*)>;
+namespace tarnwick {
 
 struct SettingsLocation {
   std::string path;
@@ -19,8 +17,9 @@ struct SettingsLocation {
 };
 
 // velmo.ini beside the executable, unless the executable's folder refuses writes and holds no
-// velmo.ini: then tarnwick/velmo.ini in $XDG_CONFIG_HOME (an absolute path), else in
-// $HOME/.config. Looks only; creates nothing.
+// velmo.ini: then tarnwick/velmo.ini in the user's configuration folder ($XDG_CONFIG_HOME when
+// it is an absolute path, else $HOME/.config, on Linux; %APPDATA% on Windows). Looks only;
+// creates nothing.
 SettingsLocation LocateSettingsFile(std::string_view executable_path,
                                     const EnvironmentReader& environment);
 SettingsLocation LocateSettingsFile(std::string_view executable_path);

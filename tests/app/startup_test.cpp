@@ -8,6 +8,7 @@
 #include "app/form_logic.h"
 #include "commands/selection.h"
 #include "copy/copy_command.h"
+#include "platform/current_folder.h"
 #include "settings/settings_file.h"
 #include "support/test_support.h"
 
@@ -15,14 +16,16 @@ namespace tarnwick {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Inside;
+using testing::NativeSeparators;
 using testing::ReadFile;
 using testing::WriteFile;
 
 class StartupTest : public ::testing::Test, protected testing::ScriptedWorld {
  protected:
-  StartupTest() : start_folder_(fs::current_path().string()), state_(start_folder_) {
+  StartupTest() : start_folder_(PathText(fs::current_path())), state_(start_folder_) {
     fs::create_directories(folder.Path() / "out");
-    out_ = fs::canonical(folder.Path() / "out").string();
+    out_ = PathText(fs::canonical(folder.Path() / "out"));
     source_ = folder / "report.txt";
     WriteFile(source_, "report");
   }
@@ -83,6 +86,7 @@ struct TargetCase {
 class StoredTargetTest : public StartupTest, public ::testing::WithParamInterface<TargetCase> {};
 
 std::string Expand(std::string text, const std::string& out, const std::string& start) {
+  text = NativeSeparators(text);
   for (const auto& [mark, value] : {std::pair{"<out>", out}, std::pair{"<start>", start}}) {
     if (text.rfind(mark, 0) == 0) text.replace(0, std::string(mark).size(), value);
   }
@@ -91,13 +95,13 @@ std::string Expand(std::string text, const std::string& out, const std::string& 
 
 TEST_P(StoredTargetTest, BringsBackTheChooserFolder) {
   const TargetCase& c = GetParam();
-  fs::create_directories(out_ + "/sub");
-  WriteFile(out_ + "/sub/file.txt", "");
+  fs::create_directories(Inside(out_, "sub"));
+  WriteFile(Inside(out_, "sub/file.txt"), "");
   Settings("[Files]\nTarget=" + Expand(c.stored, out_, start_folder_) + "\n");
   Start();
   EXPECT_EQ(state_.TargetText(), Expand(c.target_after, out_, start_folder_));
   EXPECT_EQ(state_.ChooserFolder(), Expand(c.chooser_after, out_, start_folder_));
-  EXPECT_EQ(fs::current_path().string(), state_.ChooserFolder());
+  EXPECT_EQ(PathText(fs::current_path()), state_.ChooserFolder());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -127,31 +131,45 @@ TEST_F(StartupTest, VanishedTargetFolderStopsStartupWhereItFailed) {
 struct FailedStartCase {
   const char* name;
   const char* target;  // "<tmp>" stands for the test's folder
-  const char* error;
 };
 
 class FailedStartTest : public StartupTest, public ::testing::WithParamInterface<FailedStartCase> {
  protected:
   std::string Tmp(std::string text) {
+    text = NativeSeparators(text);
     const std::string mark = "<tmp>";
     if (const auto at = text.find(mark); at != std::string::npos) {
-      text.replace(at, mark.size(), folder.Path().string());
+      text.replace(at, mark.size(), PathText(folder.Path()));
     }
     return text;
   }
 };
 
+// The system's words for why `folder` cannot be opened.
+std::string WhyNot(const std::string& folder) {
+  std::string why;
+  const testing::CurrentFolderGuard back;
+  EXPECT_FALSE(ChangeCurrentFolder(folder, &why)) << folder;
+  return why;
+}
+
 TEST_P(FailedStartTest, KeepsTheStoredJob) {
   const FailedStartCase& c = GetParam();
   fs::create_directories(folder.Path() / "media/usb");
-  fs::create_symlink(folder / "nowhere", folder / "dangling");
+  std::error_code no_links;
+  fs::create_symlink(NativePath(folder / "nowhere"), NativePath(folder / "dangling"), no_links);
+  if (no_links && std::string_view(c.name) == "link_to_nowhere") {
+    GTEST_SKIP() << "cannot make a symbolic link here: " << no_links.message();
+  }
+  const std::string target = Tmp(c.target);
   const std::string job = "[Execution]\nImmediate=1\n[Delete]\nAuto=1\n[Files]\nSource=" + source_ +
-                          "\nTarget=" + Tmp(c.target) + "\n";
+                          "\nTarget=" + target + "\n";
   Settings(job);
 
   FormLogic logic(services);
   EXPECT_FALSE(logic.Start());
-  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{Tmp(c.error)});
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{StandardErrorText(
+                               "Cannot open the folder " + target + ": " + WhyNot(target))});
   EXPECT_EQ(logic.State().SourceText(), "Select File to Copy");
   EXPECT_EQ(ReadFile(source_), "report");
   EXPECT_FALSE(fs::exists(folder / "media/usb/report.txt"));
@@ -163,16 +181,10 @@ TEST_P(FailedStartTest, KeepsTheStoredJob) {
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, FailedStartTest,
-    ::testing::Values(
-        FailedStartCase{"folder_gone", "<tmp>/gone/",
-                        "Cannot open the folder <tmp>/gone/: No such file or directory."},
-        FailedStartCase{"backup_disk_not_mounted", "<tmp>/media/usb/backup",
-                        "Cannot open the folder <tmp>/media/usb/backup: No such file or "
-                        "directory."},
-        FailedStartCase{"link_to_nowhere", "<tmp>/dangling",
-                        "Cannot open the folder <tmp>/dangling: No such file or directory."},
-        FailedStartCase{"path_through_a_file", "<tmp>/report.txt/backup/",
-                        "Cannot open the folder <tmp>/report.txt/backup/: Not a directory."}),
+    ::testing::Values(FailedStartCase{"folder_gone", "<tmp>/gone/"},
+                      FailedStartCase{"backup_disk_not_mounted", "<tmp>/media/usb/backup"},
+                      FailedStartCase{"link_to_nowhere", "<tmp>/dangling"},
+                      FailedStartCase{"path_through_a_file", "<tmp>/report.txt/backup/"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // After a start-up that failed, what the user does decides what the close saves; a copy is no
@@ -223,39 +235,47 @@ INSTANTIATE_TEST_SUITE_P(
         AfterFailedStartCase{"copy_pressed",
                              [](FormLogic& logic, const std::string&) {
                                logic.Run(Button1Click);
-                               EXPECT_EQ(logic.State().TargetText().back(), '/');
+                               EXPECT_EQ(logic.State().TargetText().back(), kPreferredSeparator);
                              },
                              false, false},
         AfterFailedStartCase{"source_chosen_then_copy_pressed",
                              [](FormLogic& logic, const std::string&) {
                                logic.Run(Button2Click);
                                logic.Run(Button1Click);
-                               EXPECT_EQ(logic.State().TargetText().back(), '/');
+                               EXPECT_EQ(logic.State().TargetText().back(), kPreferredSeparator);
                              },
                              true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupTest, CompletedStartSavesBothTextsAsTheyStand) {
-  fs::create_directories(out_ + "/sub");
-  WriteFile(out_ + "/sub/file.txt", "");
-  Settings("[Files]\nSource=" + source_ + "\nTarget=" + out_ + "/sub/file.txt\n");
+  fs::create_directories(Inside(out_, "sub"));
+  WriteFile(Inside(out_, "sub/file.txt"), "");
+  Settings("[Files]\nSource=" + source_ + "\nTarget=" + Inside(out_, "sub/file.txt") + "\n");
   FormLogic logic(services);
   EXPECT_TRUE(logic.Start());
   EXPECT_EQ(logic.CloseRequested(), FormLogic::CloseAnswer::kClose);
-  EXPECT_EQ(SettingsText(), "[Files]\nSource=" + source_ + "\nTarget=" + out_ + "/sub\n");
+  EXPECT_EQ(SettingsText(),
+            "[Files]\nSource=" + source_ + "\nTarget=" + Inside(out_, "sub") + "\n");
 }
 
 // Folders nested until the path is at least `length` characters long.
 std::string DeepFolder(const std::string& base, std::size_t length) {
   std::string path = base;
-  for (int i = 0; path.size() < length; ++i) path += "/" + std::to_string(i) + std::string(96, 'd');
-  fs::create_directories(path);
+  for (int i = 0; path.size() < length; ++i) {
+    path = Inside(path, std::to_string(i) + std::string(96, 'd'));
+  }
+  fs::create_directories(NativePath(path));
   return path;
 }
 
 TEST_F(StartupTest, LongStoredPathsComeBackWhole) {
+  if (!testing::kPosix) {
+    // The chooser makes the target the current folder.
+    GTEST_SKIP() << "a current folder longer than MAX_PATH: Windows refuses one unless long "
+                    "paths are enabled, and Wine takes one but then corrupts its own memory";
+  }
   const std::string target = DeepFolder(folder / "to", 1500);
-  const std::string source = DeepFolder(folder / "from", 1500) + "/report.txt";
+  const std::string source = Inside(DeepFolder(folder / "from", 1500), "report.txt");
   WriteFile(source, "report");
   Settings("[Execution]\nImmediate=1\n[Files]\nSource=" + source + "\nTarget=" + target + "\n");
 
@@ -263,13 +283,13 @@ TEST_F(StartupTest, LongStoredPathsComeBackWhole) {
   EXPECT_TRUE(logic.Start());
   EXPECT_EQ(logic.State().ChooserFolder(), target);
   EXPECT_EQ(logic.State().SourceText(), source);
-  EXPECT_EQ(ReadFile(target + "/report.txt"), "report");
+  EXPECT_EQ(ReadFile(Inside(target, "report.txt")), "report");
   EXPECT_EQ(logic.CloseRequested(), FormLogic::CloseAnswer::kClose);
-  EXPECT_EQ(SettingsText(),
-            "[Execution]\nImmediate=1\n[Files]\nSource=" + source + "\nTarget=" + target + "/\n");
+  EXPECT_EQ(SettingsText(), "[Execution]\nImmediate=1\n[Files]\nSource=" + source +
+                                "\nTarget=" + Inside(target, "") + "\n");
 
   // And the next start finds them again.
-  Settings("[Files]\nSource=" + source + "\nTarget=" + target + "/\n");
+  Settings("[Files]\nSource=" + source + "\nTarget=" + Inside(target, "") + "\n");
   FormLogic next(services);
   EXPECT_TRUE(next.Start());
   EXPECT_EQ(next.State().ChooserFolder(), target);
@@ -278,11 +298,12 @@ TEST_F(StartupTest, LongStoredPathsComeBackWhole) {
 }
 
 TEST_F(StartupTest, AutoExecuteCopiesBeforeTheWindowShows) {
-  Settings("[Execution]\nImmediate=1\n[Files]\nSource=" + source_ + "\nTarget=" + out_ + "/\n");
+  Settings("[Execution]\nImmediate=1\n[Files]\nSource=" + source_ + "\nTarget=" + Inside(out_, "") +
+           "\n");
   Start();
-  EXPECT_EQ(ReadFile(out_ + "/report.txt"), "report");
+  EXPECT_EQ(ReadFile(Inside(out_, "report.txt")), "report");
   EXPECT_EQ(state_.AutoExecuteCaption(), "DONE");
-  EXPECT_EQ(state_.TargetText(), out_ + "/");
+  EXPECT_EQ(state_.TargetText(), Inside(out_, ""));
   EXPECT_TRUE(fs::exists(source_));
   EXPECT_TRUE(boxes.shown.empty());
 }
@@ -291,7 +312,7 @@ TEST_F(StartupTest, ScheduledStartHonoursAutoDelete) {
   Settings("[Execution]\nImmediate=1\n[Delete]\nAuto=1\n[Files]\nSource=" + source_ +
            "\nTarget=" + out_ + "\n");
   Start();
-  EXPECT_EQ(ReadFile(out_ + "/report.txt"), "report");
+  EXPECT_EQ(ReadFile(Inside(out_, "report.txt")), "report");
   EXPECT_FALSE(fs::exists(source_));
   EXPECT_FALSE(state_.CopyEnabled());
 }
@@ -307,10 +328,11 @@ TEST_F(StartupTest, AutoExecuteWithMissingSourceTellsAndGoesOn) {
 TEST_F(StartupTest, CloseSavesSourceAndTargetAsTheyStand) {
   Settings("; job\n[Name]\nAuto=1\n");
   state_.SetSourceText(folder / "deleted-already.txt");
-  state_.SetTargetText(out_ + "/");
+  state_.SetTargetText(Inside(out_, ""));
   EXPECT_TRUE(CloseRequested(state_, services));
-  EXPECT_EQ(SettingsText(), "; job\n[Name]\nAuto=1\n[Files]\nSource=" +
-                                folder / "deleted-already.txt" + "\nTarget=" + out_ + "/\n");
+  EXPECT_EQ(SettingsText(),
+            "; job\n[Name]\nAuto=1\n[Files]\nSource=" + folder / "deleted-already.txt" +
+                "\nTarget=" + Inside(out_, "") + "\n");
   EXPECT_TRUE(boxes.shown.empty());
 }
 

@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "app/error_guard.h"
+#include "platform/current_folder.h"
 #include "support/test_support.h"
 
 namespace tarnwick {
@@ -56,10 +58,18 @@ TEST_P(RunWithoutWindowTest, CopiesAsAtStartUpAndSaysHowItWent) {
     EXPECT_NE(errors.str().find(message), std::string::npos) << errors.str();
     EXPECT_NE(errors.str().find(ini_path), std::string::npos) << errors.str();
   } else {
-    std::string expected = "tarnwick: " + ini_path + ": " + message + "\n";
-    const std::size_t at = expected.find("<folder>");
-    if (at != std::string::npos) expected.replace(at, 8, folder.Path().string());
-    EXPECT_EQ(errors.str(), expected);
+    std::string expected = testing::NativeSeparators(message);
+    if (const std::size_t at = expected.find("<folder>"); at != std::string::npos) {
+      expected.replace(at, 8, PathText(folder.Path()));
+    }
+    if (const std::size_t at = expected.find("<why>"); at != std::string::npos) {
+      // The system's words for why the stored target cannot be opened.
+      std::string why;
+      const testing::CurrentFolderGuard back;
+      EXPECT_FALSE(ChangeCurrentFolder(folder / c.target, &why));
+      expected = StandardErrorText(expected.replace(at, 5, why));
+    }
+    EXPECT_EQ(errors.str(), "tarnwick: " + ini_path + ": " + expected + "\n");
   }
   EXPECT_EQ(fs::exists(folder / "out/report.txt"), c.copied);
   EXPECT_EQ(fs::exists(folder / "report.txt"), c.source_kept);
@@ -76,9 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         UnattendedCase{"FailedCopy", true, true, "report.txt", "busy/", 1,
                        "Warning: <folder>/report.txt could not be copied.", false, true},
         UnattendedCase{"TargetGone", true, false, "report.txt", "out/no-such-folder/", 1,
-                       "Error: Cannot open the folder <folder>/out/no-such-folder/: No such "
-                       "file or directory.",
-                       false, true},
+                       "Error: Cannot open the folder <folder>/out/no-such-folder/: <why>", false,
+                       true},
         UnattendedCase{"AutoExecuteOff", false, false, "report.txt", "out/", 2,
                        "switch Auto Execute on", false, true}),
     [](const auto& info) { return std::string(info.param.name); });

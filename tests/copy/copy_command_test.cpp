@@ -1,10 +1,9 @@
 #include "copy/copy_command.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <functional>
+#include <system_error>
 
 #include "copy/copy_test_fixture.h"
 #include "settings/settings_file.h"
@@ -33,6 +32,7 @@ class CopyDestinationTest : public CopyCommandTest,
                             public ::testing::WithParamInterface<DestinationCase> {};
 
 std::string Expand(std::string text, const std::string& out) {
+  text = testing::NativeSeparators(text);
   if (text.rfind("<out>", 0) == 0) text.replace(0, 5, out);
   return text;
 }
@@ -45,13 +45,13 @@ TEST_P(CopyDestinationTest, CopiesUnderTheComposedNameAndLeavesTheFolder) {
   state_.SetTargetText(Expand(c.target, out_));
   state_.SetAutoNameCaption(c.caption);
   SetAutoName(c.auto_name);
-  fs::current_path(out_);  // where an empty target text points
+  fs::current_path(NativePath(out_));  // where an empty target text points
 
   Button1Click(state_, services);
 
   EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().front();
   EXPECT_EQ(FilesIn(out_), std::vector<std::string>{c.copy_name});
-  EXPECT_EQ(ReadFile(out_ + "/" + c.copy_name), "contents of " + std::string(c.source_name));
+  EXPECT_EQ(ReadFile(Out(c.copy_name)), "contents of " + std::string(c.source_name));
   EXPECT_EQ(state_.TargetText(), Expand(c.target_after, out_));
   EXPECT_EQ(state_.AutoExecuteCaption(), "DONE");
   EXPECT_TRUE(fs::exists(source));
@@ -73,6 +73,35 @@ INSTANTIATE_TEST_SUITE_P(
                                       "6-19-01-3-45-12 PM.READM", "<out>/"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A runtime that opened files as text would turn CR LF into LF and stop at the first 0x1A.
+TEST_F(CopyCommandTest, EveryByteIsCopiedAsItIs) {
+  std::string contents;
+  for (int i = 0; i < 3000; ++i) contents += static_cast<char>(i % 256);
+  contents += "line\r\nend\x1A after\r\r\n\n";
+  for (const char* caption : {"Auto Delete: Off", "Auto Delete: On"}) {
+    SCOPED_TRACE(caption);
+    WriteFile(source_, contents);
+    state_.SetAutoDeleteCaption(caption);
+    Button1Click(state_, services);
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().front();
+    EXPECT_EQ(ReadFile(Out("report.txt")), contents);
+    EXPECT_EQ(fs::exists(source_), !state_.AutoDeleteIsOn());
+  }
+}
+
+TEST_F(CopyCommandTest, NameBeyondAsciiIsCopiedAndMoved) {
+  const std::string source = folder / "src/\xC3\xA9t\xC3\xA9.txt";  // été.txt
+  WriteFile(source, "summer");
+  state_.SetSourceText(source);
+  state_.SetAutoDeleteCaption("Auto Delete: On");
+  Button1Click(state_, services);
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().front();
+  EXPECT_EQ(FilesIn(out_), std::vector<std::string>{"\xC3\xA9t\xC3\xA9.txt"});
+  EXPECT_EQ(ReadFile(Out("\xC3\xA9t\xC3\xA9.txt")), "summer");
+  EXPECT_FALSE(fs::exists(NativePath(source)));
+  EXPECT_EQ(state_.TargetText(), Out(""));
+}
+
 TEST_F(CopyCommandTest, ShowsTheDestinationWhileCopying) {
   struct RecordingView : StateView {
     explicit RecordingView(const MainWindowState& s) : state(s) {}
@@ -82,7 +111,7 @@ TEST_F(CopyCommandTest, ShowsTheDestinationWhileCopying) {
   } view(state_);
   state_.SetView(&view);
   Button1Click(state_, services);
-  EXPECT_EQ(view.seen, std::vector<std::string>{out_ + "/report.txt"});
+  EXPECT_EQ(view.seen, std::vector<std::string>{Out("report.txt")});
   EXPECT_EQ(state_.TargetFontSize(), kTargetFontShrunk);  // the path is long
 }
 
@@ -90,8 +119,8 @@ TEST_F(CopyCommandTest, EmptySourceGivesEmptyCopy) {
   WriteFile(source_, "");
   Button1Click(state_, services);
   EXPECT_TRUE(boxes.shown.empty());
-  EXPECT_TRUE(fs::exists(out_ + "/report.txt"));
-  EXPECT_EQ(fs::file_size(out_ + "/report.txt"), 0u);
+  EXPECT_TRUE(fs::exists(Out("report.txt")));
+  EXPECT_EQ(fs::file_size(Out("report.txt")), 0u);
   EXPECT_EQ(state_.AutoExecuteCaption(), "DONE");
 }
 
@@ -102,14 +131,14 @@ TEST_F(CopyCommandTest, LargeSourceIsCopiedAndMovedWhole) {
     contents += std::to_string(i * 7919LL) + ",";
   WriteFile(source_, contents);
   Button1Click(state_, services);
-  EXPECT_EQ(ReadFile(out_ + "/report.txt"), contents);
+  EXPECT_EQ(ReadFile(Out("report.txt")), contents);
 
   std::reverse(contents.begin(), contents.end());
   WriteFile(source_, contents);
   state_.SetAutoDeleteCaption("Auto Delete: On");
   Button1Click(state_, services);
   EXPECT_TRUE(boxes.shown.empty());
-  EXPECT_EQ(ReadFile(out_ + "/report.txt"), contents);
+  EXPECT_EQ(ReadFile(Out("report.txt")), contents);
   EXPECT_FALSE(fs::exists(source_));
 }
 
@@ -123,53 +152,62 @@ TEST_F(CopyCommandTest, AutoDeleteOnlyOnTheExactCaption) {
   state_.SetAutoDeleteCaption("Auto Delete: On");
   Button1Click(state_, services);
   EXPECT_FALSE(fs::exists(source_));
-  EXPECT_EQ(ReadFile(out_ + "/report.txt"), "twelve bytes");
+  EXPECT_EQ(ReadFile(Out("report.txt")), "twelve bytes");
   EXPECT_FALSE(state_.CopyEnabled());
   EXPECT_EQ(state_.AutoExecuteCaption(), "DONE");
   EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(CopyCommandTest, SecondCopyReplacesTheFirstKeepingItsPermissions) {
+  if (!testing::kPosix) {
+    GTEST_SKIP() << "permission bits are Linux's; Windows keeps the access list (tested there)";
+  }
   Button1Click(state_, services);
-  fs::permissions(out_ + "/report.txt", fs::perms(0640));
+  fs::permissions(Out("report.txt"), fs::perms(0640));
   WriteFile(source_, "changed");
   Button1Click(state_, services);
-  EXPECT_EQ(ReadFile(out_ + "/report.txt"), "changed");
-  EXPECT_EQ(fs::status(out_ + "/report.txt").permissions(), fs::perms(0640));
+  EXPECT_EQ(ReadFile(Out("report.txt")), "changed");
+  EXPECT_EQ(fs::status(Out("report.txt")).permissions(), fs::perms(0640));
   EXPECT_EQ(FilesIn(out_), std::vector<std::string>{"report.txt"});
 }
 
 TEST_F(CopyCommandTest, ReplacedCopyKeepsItsOwner) {
-  WriteFile(out_ + "/report.txt", "earlier");
-  if (::chown((out_ + "/report.txt").c_str(), 1234, 5678) != 0) GTEST_SKIP() << "needs root";
+  if (!testing::kPosix) GTEST_SKIP() << "only a privileged user may give a file away on Windows";
+  WriteFile(Out("report.txt"), "earlier");
+  if (!testing::posix::SetOwner(Out("report.txt"), 1234, 5678)) GTEST_SKIP() << "needs root";
   Button1Click(state_, services);
-  struct stat info {};
-  ASSERT_EQ(::stat((out_ + "/report.txt").c_str(), &info), 0);
-  EXPECT_EQ(info.st_uid, 1234u);
-  EXPECT_EQ(info.st_gid, 5678u);
-  EXPECT_EQ(ReadFile(out_ + "/report.txt"), "twelve bytes");
+  EXPECT_EQ(testing::posix::OwnerOf(Out("report.txt")), std::make_pair(1234u, 5678u));
+  EXPECT_EQ(ReadFile(Out("report.txt")), "twelve bytes");
 }
 
 TEST_F(CopyCommandTest, DestinationThatIsNoPlainFileIsLeftAlone) {
+  if (!testing::kPosix) {
+    GTEST_SKIP() << "pipes in folders and links anyone may make are Linux's; a Windows device "
+                    "name is refused the same way";
+  }
   struct Case {
     const char* what;
-    std::function<void(const std::string&)> make;
+    std::function<bool(const std::string&)> make;
   };
   const Case cases[] = {
-      {"pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
+      {"pipe", &testing::posix::MakePipe},
       {"link to nowhere",
-       [](const std::string& path) { fs::create_symlink("/nonexistent/target", path); }},
+       [](const std::string& path) {
+         std::error_code error;
+         fs::create_symlink(testing::Native("/nonexistent/target"), path, error);
+         return !error;
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     boxes.shown.clear();
-    fs::remove(out_ + "/report.txt");
-    c.make(out_ + "/report.txt");
-    const auto type = fs::symlink_status(out_ + "/report.txt").type();
+    fs::remove(Out("report.txt"));
+    ASSERT_TRUE(c.make(Out("report.txt")));
+    const auto type = fs::symlink_status(Out("report.txt")).type();
     state_.SetAutoDeleteCaption("Auto Delete: On");
     Button1Click(state_, services);
     ExpectWarning(source_ + " could not be copied.");
-    EXPECT_EQ(fs::symlink_status(out_ + "/report.txt").type(), type);
+    EXPECT_EQ(fs::symlink_status(Out("report.txt")).type(), type);
     EXPECT_EQ(FilesIn(out_), std::vector<std::string>{"report.txt"});
     EXPECT_TRUE(fs::exists(source_));
   }
@@ -177,9 +215,11 @@ TEST_F(CopyCommandTest, DestinationThatIsNoPlainFileIsLeftAlone) {
 
 TEST_F(CopyCommandTest, LinkedDestinationIsWrittenThrough) {
   WriteFile(folder / "real.txt", "old");
-  fs::create_symlink(folder / "real.txt", out_ + "/report.txt");
+  std::error_code error;
+  fs::create_symlink(NativePath(folder / "real.txt"), NativePath(Out("report.txt")), error);
+  if (error) GTEST_SKIP() << "cannot make a symbolic link here: " << error.message();
   Button1Click(state_, services);
-  EXPECT_TRUE(fs::is_symlink(out_ + "/report.txt"));
+  EXPECT_TRUE(fs::is_symlink(Out("report.txt")));
   EXPECT_EQ(ReadFile(folder / "real.txt"), "twelve bytes");
 }
 
@@ -192,7 +232,7 @@ TEST_F(CopyCommandTest, AutoNamedCopiesInOneSecondOverwriteOtherwiseAccumulate) 
   WriteFile(source_, "second");
   Button1Click(state_, ticking_services);
   EXPECT_EQ(FilesIn(out_), std::vector<std::string>{"6-19-01-3-45-12 PM.txt"});
-  EXPECT_EQ(ReadFile(out_ + "/6-19-01-3-45-12 PM.txt"), "second");
+  EXPECT_EQ(ReadFile(Out("6-19-01-3-45-12 PM.txt")), "second");
   Button1Click(state_, ticking_services);
   EXPECT_EQ(FilesIn(out_),
             (std::vector<std::string>{"6-19-01-3-45-12 PM.txt", "6-19-01-3-45-13 PM.txt"}));
@@ -209,7 +249,7 @@ TEST_F(CopyCommandTest, MissingSourceIsReportedAndNothingChanges) {
               (Message{MessageIcon::kInformation, "Information", "File to copy not found"}));
     EXPECT_EQ(state_.AutoExecuteCaption(), "Auto Execute");
     EXPECT_TRUE(state_.CopyEnabled());
-    EXPECT_EQ(state_.TargetText(), out_ + "/");
+    EXPECT_EQ(state_.TargetText(), Out(""));
     EXPECT_TRUE(FilesIn(out_).empty());
   }
   EXPECT_TRUE(fs::is_directory(folder / "src"));
@@ -226,7 +266,7 @@ TEST_F(CopyCommandTest, MissingTargetFolderIsAWarning) {
 }
 
 TEST_F(CopyCommandTest, CopyOntoTheSourceItselfNeverTouchesIt) {
-  ASSERT_EQ(::link(source_.c_str(), (folder / "out/report.txt").c_str()), 0);
+  fs::create_hard_link(NativePath(source_), NativePath(Out("report.txt")));
   struct Case {
     std::string target;
     std::string how;
@@ -246,7 +286,7 @@ TEST_F(CopyCommandTest, CopyOntoTheSourceItselfNeverTouchesIt) {
 
 TEST_F(CopyCommandTest, FullDiskKeepsTheEarlierCopyAndLeavesNoPartialFile) {
   testing::TmpfsMount small(folder.Path() / "small", "64k");
-  if (!small.Mounted()) GTEST_SKIP() << "needs root to mount a tmpfs";
+  if (!small.Mounted()) GTEST_SKIP() << "needs a tmpfs, which only root on Linux may mount";
   const std::string earlier = "an earlier good copy";
   WriteFile(folder / "small/report.txt", earlier);
   WriteFile(source_, std::string(200 * 1024, 'z'));
@@ -269,20 +309,20 @@ std::int64_t WriteHalfOfEveryThirdBlock(ReplacementFile& output, const char* dat
 }
 
 TEST_F(CopyCommandTest, ShortWriteIsAFailureAndKeepsTheSource) {
-  WriteFile(out_ + "/report.txt", "earlier");
+  WriteFile(Out("report.txt"), "earlier");
   WriteFile(source_, std::string(10 * kCopyBlockSize, 'q'));
   state_.SetAutoDeleteCaption("Auto Delete: On");
   services.write_block = &WriteHalfOfEveryThirdBlock;
   Button1Click(state_, services);
   ExpectWarning(source_ + " could not be copied.");
-  EXPECT_EQ(ReadFile(out_ + "/report.txt"), "earlier");
+  EXPECT_EQ(ReadFile(Out("report.txt")), "earlier");
   EXPECT_EQ(FilesIn(out_), std::vector<std::string>{"report.txt"});
   EXPECT_TRUE(fs::exists(source_));
 }
 
 TEST_F(CopyCommandTest, ReadOnlyTargetIsAWarning) {
   testing::TmpfsMount target(folder.Path() / "ro");
-  if (!target.Mounted()) GTEST_SKIP() << "needs root to mount a tmpfs";
+  if (!target.Mounted()) GTEST_SKIP() << "needs a tmpfs, which only root on Linux may mount";
   WriteFile(folder / "ro/report.txt", "protected");
   ASSERT_TRUE(target.MakeReadOnly());
   state_.SetTargetText(folder / "ro");
@@ -293,7 +333,7 @@ TEST_F(CopyCommandTest, ReadOnlyTargetIsAWarning) {
 
 TEST_F(CopyCommandTest, FailedDeletionIsReportedAfterTheCopyIsDone) {
   testing::TmpfsMount sources(folder.Path() / "ro");
-  if (!sources.Mounted()) GTEST_SKIP() << "needs root to mount a tmpfs";
+  if (!sources.Mounted()) GTEST_SKIP() << "needs a tmpfs, which only root on Linux may mount";
   const std::string source = folder / "ro/report.txt";
   WriteFile(source, "stays");
   ASSERT_TRUE(sources.MakeReadOnly());
@@ -301,7 +341,7 @@ TEST_F(CopyCommandTest, FailedDeletionIsReportedAfterTheCopyIsDone) {
   state_.SetAutoDeleteCaption("Auto Delete: On");
   Button1Click(state_, services);
   ExpectWarning(source + " could not be deleted.");
-  EXPECT_EQ(ReadFile(out_ + "/report.txt"), "stays");
+  EXPECT_EQ(ReadFile(Out("report.txt")), "stays");
   EXPECT_EQ(state_.AutoExecuteCaption(), "DONE");
   EXPECT_FALSE(state_.CopyEnabled());
 }

@@ -1,32 +1,23 @@
 // What a copy does when the world changes under it: the source edited or replaced during a move,
 // the destination created by someone else, the copy stopped or killed, a folder that takes no
 // new file, and what a replaced file keeps.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
-#include <sys/file.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <sys/xattr.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include "copy/copy_test_fixture.h"
-#include "support/child_process.h"
+#include "support/other_process.h"
 
 namespace tarnwick {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ChildProcess;
 using testing::CopyCommandTest;
+using testing::OtherProcess;
+using testing::OtherProcessJob;
 using testing::ReadFile;
 using testing::WriteFile;
 
@@ -52,12 +43,13 @@ std::string Blocks(std::size_t count) {
 // Moves the modification time an hour back, so a change in the same clock tick as the file's
 // creation still shows.
 void Backdate(const std::string& path) {
-  fs::last_write_time(path, fs::last_write_time(path) - std::chrono::hours(1));
+  fs::last_write_time(NativePath(path),
+                      fs::last_write_time(NativePath(path)) - std::chrono::hours(1));
 }
 
-ino_t InodeOf(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+std::uint64_t FileIndexOf(const std::string& path) {
+  const std::optional<FileSnapshot> snapshot = SnapshotOf(path);
+  return snapshot ? snapshot->file_index : 0;
 }
 
 enum class MoveOutcome { kSourceDeleted, kSourceKeptAfterCopy, kNotCopied };
@@ -69,6 +61,7 @@ struct SourceChange {
   // The contents afterwards where they differ from the source's at the start.
   std::optional<std::string> source_after = std::nullopt;
   std::optional<std::string> copy_after = std::nullopt;
+  const char* unless_windows = nullptr;  // why Windows cannot make this change
 };
 
 void PrintTo(const SourceChange& c, std::ostream* os) { *os << c.name; }
@@ -78,6 +71,7 @@ class SourceChangeDuringMoveTest : public CopyCommandTest,
 
 TEST_P(SourceChangeDuringMoveTest, DeletesOnlyTheUnchangedFileItCopied) {
   const SourceChange& c = GetParam();
+  if (!testing::kPosix && c.unless_windows != nullptr) GTEST_SKIP() << c.unless_windows;
   const std::string original = Blocks(6);
   WriteFile(source_, original);
   Backdate(source_);
@@ -86,7 +80,7 @@ TEST_P(SourceChangeDuringMoveTest, DeletesOnlyTheUnchangedFileItCopied) {
 
   Button1Click(state_, services);
 
-  const std::string copy = out_ + "/report.txt";
+  const std::string copy = Out("report.txt");
   const std::string source_after = c.source_after.value_or(original);
   switch (c.outcome) {
     case MoveOutcome::kSourceDeleted:
@@ -123,34 +117,44 @@ INSTANTIATE_TEST_SUITE_P(
         SourceChange{"replaced_by_a_new_version",
                      [](const std::string& source) {
                        WriteFile(source + ".new", "the new version");
-                       fs::rename(source + ".new", source);
+                       fs::rename(NativePath(source + ".new"), NativePath(source));
+                     },
+                     MoveOutcome::kSourceKeptAfterCopy, "the new version", std::nullopt,
+                     "Windows refuses to rename a file over one that is open (the copy's)"},
+        // The same, the old version kept as a backup: Windows allows this one.
+        SourceChange{"replaced_by_a_new_version_keeping_a_backup",
+                     [](const std::string& source) {
+                       WriteFile(source + ".new", "the new version");
+                       fs::rename(NativePath(source), NativePath(source + ".bak"));
+                       fs::rename(NativePath(source + ".new"), NativePath(source));
                      },
                      MoveOutcome::kSourceKeptAfterCopy, "the new version"},
-        SourceChange{"edited_in_place_at_the_same_size",
-                     [](const std::string& source) {
-                       const int fd = ::open(source.c_str(), O_WRONLY);
-                       ASSERT_EQ(::pwrite(fd, "EDITED", 6, 0), 6);
-                       ::close(fd);
-                     },
-                     MoveOutcome::kSourceKeptAfterCopy, EditedAtTheStart(Blocks(6))},
-        SourceChange{"permissions_changed",
-                     [](const std::string& source) { fs::permissions(source, fs::perms(0600)); },
+        SourceChange{
+            "edited_in_place_at_the_same_size",
+            [](const std::string& source) {
+              std::fstream(NativePath(source), std::ios::in | std::ios::out | std::ios::binary)
+                  << "EDITED";
+            },
+            MoveOutcome::kSourceKeptAfterCopy, EditedAtTheStart(Blocks(6))},
+        SourceChange{"attributes_changed", &testing::ChangeAttributesOnly,
                      MoveOutcome::kSourceKeptAfterCopy},
         // Read on to the new end.
         SourceChange{"grown",
                      [](const std::string& source) {
-                       std::ofstream(source, std::ios::app | std::ios::binary) << "more";
+                       std::ofstream(NativePath(source), std::ios::app | std::ios::binary)
+                           << "more";
                      },
                      MoveOutcome::kSourceKeptAfterCopy, Blocks(6) + "more", Blocks(6) + "more"},
         // Cut below the three blocks already read: the copy is longer than the source now.
-        SourceChange{"shrunk",
-                     [](const std::string& source) { fs::resize_file(source, kCopyBlockSize); },
-                     MoveOutcome::kNotCopied, Blocks(1)}),
+        SourceChange{
+            "shrunk",
+            [](const std::string& source) { fs::resize_file(NativePath(source), kCopyBlockSize); },
+            MoveOutcome::kNotCopied, Blocks(1)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CopyCommandTest, DestinationCreatedDuringTheCopyIsLeftAlone) {
   const std::string original = Blocks(6);
-  const std::string destination = out_ + "/report.txt";
+  const std::string destination = Out("report.txt");
   for (const char* caption : {"Auto Delete: Off", kMove}) {
     SCOPED_TRACE(caption);
     boxes.shown.clear();
@@ -180,7 +184,7 @@ TEST_F(CopyCommandTest, CancelledCopyChangesNothing) {
   } stopper;
   services.copy_progress = &stopper;
   const std::string original = Blocks(6);
-  const std::string destination = out_ + "/report.txt";
+  const std::string destination = Out("report.txt");
   struct Case {
     const char* caption;
     std::optional<std::string> earlier;
@@ -208,27 +212,31 @@ TEST_F(CopyCommandTest, CancelledCopyChangesNothing) {
   }
 }
 
-// The copy runs in a child process that stops in the middle of the copy until it is killed.
+// The copy runs in another process that stops in the middle of the copy until it is killed.
 TEST_F(CopyCommandTest, KilledCopyLeavesNothingBehind) {
   const std::string original = Blocks(8);
-  const std::string destination = out_ + "/report.txt";
+  const std::string destination = Out("report.txt");
   for (const bool earlier : {false, true}) {
     SCOPED_TRACE(earlier ? "replacing an earlier copy" : "new copy");
-    fs::remove(destination);
+    fs::remove(NativePath(destination));
     if (earlier) WriteFile(destination, "earlier");
     WriteFile(source_, original);
-    state_.SetAutoDeleteCaption(kMove);
     const std::vector<std::string> before = FilesIn(out_);
 
-    services.write_block = ActBeforeBlock(4, [] { ChildProcess::ReportReadyAndStop(); });
-    ChildProcess copy([&] {
-      Button1Click(state_, services);
-      return 0;
-    });
+    OtherProcess copy({.kind = OtherProcessJob::Kind::kStoppedCopy,
+                       .source = source_,
+                       .destination = destination,
+                       .move = true});
     ASSERT_TRUE(copy.WaitUntilReady()) << "the copy ended before it was stopped";
-    EXPECT_EQ(FilesIn(out_), before) << "a copy in progress has no name";
+    std::vector<std::string> during = FilesIn(out_);
+    if (!testing::kUnnamedTemporaryFiles) {
+      // Only a hidden temporary file, marked to go when its last handle closes.
+      ASSERT_EQ(during.size(), before.size() + 1);
+      std::erase_if(during, [](const std::string& name) { return name.starts_with(".tarnwick-"); });
+    }
+    EXPECT_EQ(during, before) << "a copy in progress has no name";
 
-    EXPECT_TRUE(WIFSIGNALED(copy.Kill()));
+    EXPECT_TRUE(copy.Kill());
     EXPECT_EQ(FilesIn(out_), before);
     if (earlier) {
       EXPECT_EQ(ReadFile(destination), "earlier");
@@ -255,63 +263,34 @@ TEST_F(CopyCommandTest, OurOldUnlockedTemporaryFilesAreRemovedByTheNextCopy) {
       {".tarnwick-m3N4o5.txt", false, kOld, false, false},
       {"tarnwick-p6Q7r8", false, kOld, false, false},
   };
-  std::vector<int> locks;
+  std::vector<std::unique_ptr<testing::HeldLikeARunningWrite>> held;
   for (const Leftover& leftover : leftovers) {
-    const std::string path = out_ + "/" + leftover.name;
+    const std::string path = Out(leftover.name);
     if (leftover.folder) {
-      fs::create_directory(path);
+      fs::create_directory(path);  // made before the copy begins, so old enough
     } else {
       WriteFile(path, "half a copy");
+      fs::last_write_time(
+          path, fs::file_time_type::clock::now() +
+                    (leftover.age == kOld ? -std::chrono::hours(1) : std::chrono::hours(1)));
     }
-    fs::last_write_time(
-        path, fs::file_time_type::clock::now() +
-                  (leftover.age == kOld ? -std::chrono::hours(1) : std::chrono::hours(1)));
     if (leftover.locked) {
-      locks.push_back(::open(path.c_str(), O_RDONLY));
-      ASSERT_EQ(::flock(locks.back(), LOCK_EX), 0);
+      held.push_back(std::make_unique<testing::HeldLikeARunningWrite>(path));
+      ASSERT_TRUE(held.back()->Held());
     }
   }
 
   Button1Click(state_, services);
 
   EXPECT_TRUE(boxes.shown.empty());
-  EXPECT_EQ(ReadFile(out_ + "/report.txt"), "twelve bytes");
+  EXPECT_EQ(ReadFile(Out("report.txt")), "twelve bytes");
   for (const Leftover& leftover : leftovers) {
-    EXPECT_EQ(fs::exists(out_ + "/" + leftover.name), !leftover.removed) << leftover.name;
+    EXPECT_EQ(fs::exists(Out(leftover.name)), !leftover.removed) << leftover.name;
   }
-  for (const int fd : locks) ::close(fd);
 }
 
-// Sets the immutable attribute on a folder for as long as it lives: even root may then create
-// no file in it, while the files already in it may still be written.
-class ImmutableFolder {
- public:
-  explicit ImmutableFolder(const std::string& path)
-      : fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    if (fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags_) == 0) {
-      int set = flags_ | FS_IMMUTABLE_FL;
-      made_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &set) == 0;
-    }
-    if (!made_) reason_ = std::strerror(errno);
-  }
-  ~ImmutableFolder() {
-    if (made_) ::ioctl(fd_, FS_IOC_SETFLAGS, &flags_);
-    if (fd_ >= 0) ::close(fd_);
-  }
-  ImmutableFolder(const ImmutableFolder&) = delete;
-  ImmutableFolder& operator=(const ImmutableFolder&) = delete;
-  bool Made() const { return made_; }
-  const std::string& Reason() const { return reason_; }
-
- private:
-  int fd_;
-  int flags_ = 0;
-  bool made_ = false;
-  std::string reason_;
-};
-
 TEST_F(CopyCommandTest, FolderThatTakesNoNewFileGetsTheCopyWrittenInPlace) {
-  const std::string destination = out_ + "/report.txt";
+  const std::string destination = Out("report.txt");
   const std::string earlier = "an earlier copy, longer than the new one";
   struct Case {
     const char* caption;
@@ -326,18 +305,17 @@ TEST_F(CopyCommandTest, FolderThatTakesNoNewFileGetsTheCopyWrittenInPlace) {
     WriteFile(source_, "twelve bytes");
     fs::remove(destination);
     if (c.earlier_copy) WriteFile(destination, earlier);
-    const ino_t inode = InodeOf(destination);
+    const std::uint64_t file_index = FileIndexOf(destination);
     state_.SetAutoDeleteCaption(c.caption);
     {
-      ImmutableFolder locked(out_);
-      if (!locked.Made())
-        GTEST_SKIP() << "cannot make a folder immutable here: " << locked.Reason();
+      const testing::FolderTakingNoNewFiles locked(out_);
+      if (!locked.Made()) GTEST_SKIP() << locked.Reason();
       Button1Click(state_, services);
     }
     if (c.earlier_copy) {
       EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().front();
       EXPECT_EQ(ReadFile(destination), "twelve bytes");
-      EXPECT_EQ(InodeOf(destination), inode) << "written in place";
+      EXPECT_EQ(FileIndexOf(destination), file_index) << "written in place";
       EXPECT_EQ(state_.AutoExecuteCaption(), "DONE");
       EXPECT_EQ(fs::exists(source_), !state_.AutoDeleteIsOn());
     } else {
@@ -353,7 +331,7 @@ TEST_F(CopyCommandTest, FolderThatTakesNoNewFileGetsTheCopyWrittenInPlace) {
 TEST_F(CopyCommandTest, FolderWithoutRoomForAnotherFileKeepsTheEarlierCopy) {
   // The folder itself and the earlier copy take the only two inodes.
   testing::TmpfsMount full(folder.Path() / "full", "1m,nr_inodes=2");
-  if (!full.Mounted()) GTEST_SKIP() << "needs root to mount a tmpfs";
+  if (!full.Mounted()) GTEST_SKIP() << "needs a tmpfs, which only root on Linux may mount";
   WriteFile(folder / "full/report.txt", "earlier");
   ASSERT_TRUE(fs::exists(folder / "full/report.txt"));
   state_.SetTargetText(folder / "full");
@@ -369,13 +347,14 @@ TEST_F(CopyCommandTest, FolderWithoutRoomForAnotherFileKeepsTheEarlierCopy) {
 // Root may create files anywhere, so the copy runs in a child process as the unprivileged user
 // "nobody", in a folder owned by root, onto a file that everybody may write or only root may.
 TEST_F(CopyCommandTest, FolderWeMayNotWriteGetsTheCopyWrittenInPlaceUnlessTheFileIsProtected) {
-  constexpr uid_t kNobody = 65534;
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  constexpr unsigned kNobody = 65534;
+  if (!testing::kPosix) GTEST_SKIP() << "Linux's users and permission bits; Windows: see above";
+  if (!testing::posix::RunningAsRoot()) GTEST_SKIP() << "needs root to act as another user";
   fs::permissions(folder.Path(), fs::perms(0755));
   fs::permissions(folder / "src", fs::perms(0755));
   fs::permissions(out_, fs::perms(0755));
   fs::permissions(source_, fs::perms(0644));
-  const std::string destination = out_ + "/report.txt";
+  const std::string destination = Out("report.txt");
   struct Case {
     fs::perms mode;
     bool overwritten;
@@ -384,16 +363,13 @@ TEST_F(CopyCommandTest, FolderWeMayNotWriteGetsTheCopyWrittenInPlaceUnlessTheFil
     SCOPED_TRACE(static_cast<int>(c.mode));
     WriteFile(destination, "earlier");
     fs::permissions(destination, c.mode);
-    ChildProcess copy([&] {
-      if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return 77;
+    const int status = testing::posix::RunAs(kNobody, [&] {
       Button1Click(state_, services);
       if (boxes.shown.empty()) return 0;
       return boxes.Texts() == std::vector<std::string>{source_ + " could not be copied."} ? 1 : 2;
     });
-    const int status = copy.Wait();
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_NE(WEXITSTATUS(status), 77) << "cannot become another user";
-    EXPECT_EQ(WEXITSTATUS(status), c.overwritten ? 0 : 1);
+    ASSERT_NE(status, 77) << "cannot become another user";
+    EXPECT_EQ(status, c.overwritten ? 0 : 1);
     EXPECT_EQ(ReadFile(destination), c.overwritten ? "twelve bytes" : "earlier");
     EXPECT_EQ(FilesIn(out_), std::vector<std::string>{"report.txt"});
   }
@@ -422,31 +398,23 @@ std::string AclValue(std::initializer_list<AclEntry> entries) {
   return value;
 }
 
-std::optional<std::string> AttributeOf(const std::string& path, const char* name) {
-  char value[1024];
-  const ssize_t size = ::getxattr(path.c_str(), name, value, sizeof value);
-  if (size < 0) return std::nullopt;
-  return std::string(value, static_cast<std::size_t>(size));
-}
-
-bool SetAttribute(const std::string& path, const char* name, const std::string& value) {
-  return ::setxattr(path.c_str(), name, value.data(), value.size(), 0) == 0;
-}
+using testing::posix::AttributeOf;
+using testing::posix::SetAttribute;
 
 constexpr char kAccessAcl[] = "system.posix_acl_access";
 constexpr char kDefaultAcl[] = "system.posix_acl_default";
 
 TEST_F(CopyCommandTest, ReplacedFileKeepsItsAccessListAndUserAttributes) {
-  const std::string destination = out_ + "/report.txt";
+  const std::string destination = Out("report.txt");
   WriteFile(destination, "earlier");
   if (!SetAttribute(destination, "user.origin", "scanner")) {
-    GTEST_SKIP() << "no user attributes on this file system: " << std::strerror(errno);
+    GTEST_SKIP() << "no user attributes on this file system: " << testing::posix::LastError();
   }
   // The group's rights come from the list: user 1234 may write too.
   const std::string acl =
       AclValue({{kUserObj, 6}, {kUser, 6, 1234}, {kGroupObj, 4}, {kMask, 6}, {kOther, 4}});
   if (!SetAttribute(destination, kAccessAcl, acl)) {
-    GTEST_SKIP() << "no access control lists on this file system: " << std::strerror(errno);
+    GTEST_SKIP() << "no access control lists on this file system: " << testing::posix::LastError();
   }
 
   Button1Click(state_, services);
@@ -459,23 +427,23 @@ TEST_F(CopyCommandTest, ReplacedFileKeepsItsAccessListAndUserAttributes) {
 }
 
 TEST_F(CopyCommandTest, FolderDefaultAccessListReachesNewCopiesButNotReplacedOnes) {
-  WriteFile(out_ + "/replaced.txt", "earlier");  // made before the folder had a default list
+  if (!testing::kPosix)
+    GTEST_SKIP() << "Linux's access lists; Windows keeps its own (tested there)";
+  WriteFile(Out("replaced.txt"), "earlier");  // made before the folder had a default list
   const std::string folder_default =
       AclValue({{kUserObj, 7}, {kUser, 7, 1234}, {kGroupObj, 5}, {kMask, 7}, {kOther, 5}});
   if (!SetAttribute(out_, kDefaultAcl, folder_default)) {
-    GTEST_SKIP() << "no access control lists on this file system: " << std::strerror(errno);
+    GTEST_SKIP() << "no access control lists on this file system: " << testing::posix::LastError();
   }
-  WriteFile(out_ + "/plain.txt", "made as any program makes a file");
-  ASSERT_TRUE(AttributeOf(out_ + "/plain.txt", kAccessAcl).has_value());
+  WriteFile(Out("plain.txt"), "made as any program makes a file");
+  ASSERT_TRUE(AttributeOf(Out("plain.txt"), kAccessAcl).has_value());
 
-  EXPECT_TRUE(CopySourceToTarget(state_, services, source_, out_ + "/replaced.txt"));
-  EXPECT_TRUE(CopySourceToTarget(state_, services, source_, out_ + "/new.txt"));
+  EXPECT_TRUE(CopySourceToTarget(state_, services, source_, Out("replaced.txt")));
+  EXPECT_TRUE(CopySourceToTarget(state_, services, source_, Out("new.txt")));
 
-  EXPECT_EQ(AttributeOf(out_ + "/replaced.txt", kAccessAcl), std::nullopt);
-  EXPECT_EQ(AttributeOf(out_ + "/new.txt", kAccessAcl),
-            AttributeOf(out_ + "/plain.txt", kAccessAcl));
-  EXPECT_EQ(fs::status(out_ + "/new.txt").permissions(),
-            fs::status(out_ + "/plain.txt").permissions());
+  EXPECT_EQ(AttributeOf(Out("replaced.txt"), kAccessAcl), std::nullopt);
+  EXPECT_EQ(AttributeOf(Out("new.txt"), kAccessAcl), AttributeOf(Out("plain.txt"), kAccessAcl));
+  EXPECT_EQ(fs::status(Out("new.txt")).permissions(), fs::status(Out("plain.txt")).permissions());
 }
 
 }  // namespace

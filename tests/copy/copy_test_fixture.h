@@ -15,7 +15,7 @@ namespace tarnwick::testing {
 
 class CopyCommandTest : public ::testing::Test, protected ScriptedWorld {
  protected:
-  CopyCommandTest() : state_(fs::current_path().string()) {
+  CopyCommandTest() : state_(PathText(fs::current_path())) {
     fs::create_directories(folder.Path() / "src");
     fs::create_directories(folder.Path() / "out");
     source_ = folder / "src/report.txt";
@@ -29,14 +29,10 @@ class CopyCommandTest : public ::testing::Test, protected ScriptedWorld {
     SettingsFile(folder / "app/velmo.ini").WriteSettingFlag("Name", "Auto", on);
   }
 
-  std::vector<std::string> FilesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> FilesIn(const std::string& folder) { return NamesIn(folder); }
+
+  // A file in the output folder.
+  std::string Out(std::string_view name) const { return Inside(out_, name); }
 
   void ExpectWarning(const std::string& text) {
     ASSERT_EQ(boxes.shown.size(), 1u);

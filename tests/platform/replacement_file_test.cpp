@@ -1,35 +1,35 @@
 #include "platform/replacement_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "settings/settings_file.h"
-#include "support/child_process.h"
+#include "support/other_process.h"
 #include "support/test_support.h"
 
 namespace tarnwick {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ChildProcess;
+using testing::OtherProcess;
+using testing::OtherProcessJob;
 using testing::ReadFile;
 using testing::TempFolder;
 using testing::WriteFile;
 
 std::vector<std::string> NamesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
+  return testing::NamesIn(PathText(folder));
+}
+
+// Where the system has files without names, only a named temporary file shows while it is
+// written.
+std::size_t TemporaryNamesWhileWriting(TemporaryFile kind) {
+  return kind == TemporaryFile::kNamed || !testing::kUnnamedTemporaryFiles ? 1 : 0;
 }
 
 std::vector<std::string> TemporaryNamesIn(const fs::path& folder) {
@@ -68,12 +68,12 @@ TEST(ReplacementFileTest, NeverReplacesAFileThatAppearedAfterOpen) {
       ASSERT_TRUE(file.Open());
       ASSERT_TRUE(file.WriteAll("new", 3));
       // While it is written, the new contents have a name only where the system has no other way.
-      EXPECT_EQ(TemporaryNamesIn(folder.Path()).size(), kind == TemporaryFile::kNamed ? 1u : 0u);
+      EXPECT_EQ(TemporaryNamesIn(folder.Path()).size(), TemporaryNamesWhileWriting(kind));
       if (c.meanwhile) WriteFile(destination, *c.meanwhile);
 
       EXPECT_EQ(file.Commit(/*flush=*/true), c.committed);
       if (!c.committed) {
-        EXPECT_EQ(file.Error(), EEXIST);
+        EXPECT_EQ(file.Error(), testing::kNameTakenError);
       }
       EXPECT_EQ(ReadFile(destination), c.after);
       EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"file.txt"});
@@ -96,21 +96,19 @@ TEST(ReplacementFileTest, AbandonedWriteLeavesTheFolderAsItWas) {
   }
 }
 
-// A writer in a child process stops halfway until it is killed. Its named temporary file is
+// A writer in another process stops halfway until it is killed. Its named temporary file is
 // locked while it lives, so a write beside it leaves it alone; once it is dead, the next write
-// removes it. An unnamed one never shows.
+// removes it, where the system has not done so already. An unnamed one never shows.
 TEST(ReplacementFileTest, KilledWritersFileIsRemovedByTheNextWriteOnceNobodyHoldsIt) {
   for (const TemporaryFile kind : {TemporaryFile::kUnnamedWherePossible, TemporaryFile::kNamed}) {
     SCOPED_TRACE(KindName(kind));
     TempFolder folder;
-    ChildProcess writer([&] {
-      ReplacementFile file(folder / "killed.txt", kind);
-      if (file.Open() && file.WriteAll("half of it", 10)) ChildProcess::ReportReadyAndStop();
-      return 1;
-    });
+    OtherProcess writer({.kind = OtherProcessJob::Kind::kStoppedReplacement,
+                         .destination = folder / "killed.txt",
+                         .temporary = kind});
     ASSERT_TRUE(writer.WaitUntilReady()) << "the writer failed";
     const std::vector<std::string> leftover = TemporaryNamesIn(folder.Path());
-    ASSERT_EQ(leftover.size(), kind == TemporaryFile::kNamed ? 1u : 0u);
+    ASSERT_EQ(leftover.size(), TemporaryNamesWhileWriting(kind));
 
     ReplacementFile beside(folder / "beside.txt");
     ASSERT_TRUE(beside.Open() && beside.WriteAll("x", 1) && beside.Commit(false));

@@ -1,14 +1,13 @@
 #include "settings/settings_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <thread>
 
 #include "platform/file_update_lock.h"
 #include "platform/replacement_file.h"
+#include "support/other_process.h"
 #include "support/test_support.h"
 
 namespace tarnwick {
@@ -19,8 +18,9 @@ using testing::TempFolder;
 using testing::WriteFile;
 
 TEST(SettingsFileTest, LivesBesideTheExecutable) {
-  FixedExecutableLocation executable("/opt/jobs/nightly/tarnwick");
-  EXPECT_EQ(SettingsFile::BesideExecutable(executable).Path(), "/opt/jobs/nightly/velmo.ini");
+  FixedExecutableLocation executable(testing::Native("/opt/jobs/nightly/tarnwick"));
+  EXPECT_EQ(SettingsFile::BesideExecutable(executable).Path(),
+            testing::Native("/opt/jobs/nightly/velmo.ini"));
 }
 
 TEST(SettingsFileTest, MissingFileGivesTheDefaults) {
@@ -81,6 +81,38 @@ TEST(SettingsFileTest, WritesKeepEverythingElseAndAreSeenByTheNextRead) {
   EXPECT_FALSE(next_use.ReadSettingFlag("Name", "Auto", true));
 }
 
+// Notepad's "Unicode": UTF-16 with a byte-order mark. The values are read, and a write keeps
+// the file readable to the editor that made it.
+TEST(SettingsFileTest, AUtf16FileIsReadAndWrittenBackInUtf16) {
+  TempFolder folder;
+  const std::string path = folder / "velmo.ini";
+  const std::u16string hand_written =
+      u"\uFEFF[Files]\r\nSource=C:\\donn\u00E9es\\\u00E9t\u00E9.txt\r\n[Name]\r\nAuto=1\r\n";
+  const auto bytes = [](std::u16string_view text) {
+    std::string out;
+    for (const char16_t unit : text) {
+      out += static_cast<char>(unit & 0xFF);
+      out += static_cast<char>(unit >> 8);
+    }
+    return out;
+  };
+  WriteFile(path, bytes(hand_written));
+  SettingsFile settings(path);
+  EXPECT_EQ(settings.ReadSettingText("Files", "Source", ""),
+            "C:\\donn\xC3\xA9"
+            "es\\\xC3\xA9t\xC3\xA9.txt");
+  EXPECT_TRUE(settings.ReadSettingFlag("Name", "Auto", false));
+
+  settings.WriteSettingFlag("Delete", "Auto", true);
+  settings.WriteSettingText("Files", "Target",
+                            "D:\\sauvegard\xC3\xA9"
+                            "es\\");
+
+  EXPECT_EQ(ReadFile(path), bytes(u"\uFEFF[Files]\r\nSource=C:\\donn\u00E9es\\\u00E9t\u00E9.txt\r\n"
+                                  u"Target=D:\\sauvegard\u00E9es\\\r\n[Name]\r\nAuto=1\r\n"
+                                  u"[Delete]\r\nAuto=1\r\n"));
+}
+
 TEST(SettingsFileTest, FirstWriteCreatesTheFileWithANewFilesPermissions) {
   TempFolder folder;
   SettingsFile settings(folder / "velmo.ini");
@@ -123,7 +155,7 @@ TEST(SettingsFileTest, RefusedWritesRaiseTheErrorWithTheFullPath) {
 TEST(SettingsFileTest, ReadOnlyFileSystemRefusesAndKeepsTheFile) {
   TempFolder folder;
   testing::TmpfsMount mount(folder.Path() / "ro");
-  if (!mount.Mounted()) GTEST_SKIP() << "needs root to mount a tmpfs";
+  if (!mount.Mounted()) GTEST_SKIP() << "needs a tmpfs, which only root on Linux may mount";
   const std::string path = folder / "ro/velmo.ini";
   WriteFile(path, "[Files]\nTarget=/old\n");
   ASSERT_TRUE(mount.MakeReadOnly());
@@ -144,28 +176,14 @@ TEST(SettingsFileTest, TwoProgramsWritingAtOnceLoseNoSetting) {
     }
   };
 
-  int go[2];
-  ASSERT_EQ(::pipe(go), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    char start;
-    ::close(go[1]);
-    int status = ::read(go[0], &start, 1) == 1 ? 0 : 2;
-    try {
-      write_all("Child");
-    } catch (...) {
-      status = 1;
-    }
-    ::_exit(status);
-  }
-  ::close(go[0]);
-  ASSERT_EQ(::write(go[1], "x", 1), 1);
-  ::close(go[1]);
+  testing::OtherProcess other({.kind = testing::OtherProcessJob::Kind::kSettingsWrites,
+                               .destination = path,
+                               .section = "Child",
+                               .count = kWrites});
+  ASSERT_TRUE(other.WaitUntilReady());
+  other.Go();
   write_all("Parent");
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other writer failed";
+  ASSERT_EQ(other.Wait(), 0) << "the other writer failed";
 
   const SettingsFile settings(path);
   int missing = 0;
@@ -178,9 +196,41 @@ TEST(SettingsFileTest, TwoProgramsWritingAtOnceLoseNoSetting) {
   EXPECT_EQ(missing, 0) << ReadFile(path);
 }
 
+// Another program holds the lock while it puts a new file in place: the write that waited
+// starts from the new file.
+TEST(SettingsFileTest, AWaitingWriteStartsFromTheFileTheHolderLeft) {
+  TempFolder folder;
+  const std::string path = folder / "velmo.ini";
+  WriteFile(path, "[Files]\nSource=/old\n");
+  auto holder = std::make_unique<FileUpdateLock>(path, std::chrono::milliseconds(0));
+  ASSERT_TRUE(holder->Acquired());
+
+  bool written = false;
+  std::thread waiting([&] {
+    try {
+      SettingsFile settings(path, std::chrono::seconds(10));
+      settings.WriteSettingFlag("Name", "Auto", true);
+      written = true;
+    } catch (const SettingsWriteError&) {
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // it is waiting
+  EXPECT_EQ(ReadFile(path), "[Files]\nSource=/old\n") << "the write went past the lock";
+  WriteFile(folder / "new", "[Files]\nSource=/new\n");
+  std::filesystem::rename(NativePath(folder / "new"), NativePath(path));
+  holder.reset();
+  waiting.join();
+
+  EXPECT_TRUE(written);
+  EXPECT_EQ(ReadFile(path), "[Files]\nSource=/new\n[Name]\nAuto=1\n");
+}
+
 // While a write waits, the file it waited for is replaced and the new one taken by another
 // program: the write must wait for that one too, then start from what it holds.
 TEST(SettingsFileTest, AWaitingWriteFollowsTheFileThatReplacedTheOneItWaitedFor) {
+  if (!testing::kPosix) {
+    GTEST_SKIP() << "the lock is a file of its own on Windows: replacing velmo.ini leaves it be";
+  }
   TempFolder folder;
   const std::string path = folder / "velmo.ini";
   auto replace = [&](const std::string& contents) {

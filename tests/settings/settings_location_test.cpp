@@ -1,11 +1,10 @@
 #include "settings/settings_location.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <cstdlib>
 #include <map>
 #include <optional>
+#include <span>
 
 #include "settings/settings_file.h"
 #include "support/test_support.h"
@@ -22,9 +21,10 @@ using testing::WriteFile;
 using Environment = std::map<std::string, std::string>;
 
 EnvironmentReader ReaderOf(const Environment& environment) {
-  return [&environment](const char* name) -> const char* {
+  return [&environment](const char* name) -> std::optional<std::string> {
     const auto found = environment.find(name);
-    return found == environment.end() ? nullptr : found->second.c_str();
+    if (found == environment.end()) return std::nullopt;
+    return found->second;
   };
 }
 
@@ -35,7 +35,7 @@ class SettingsLocationTest : public ::testing::Test {
   void SetUp() override {
     fs::create_directories(folder.Path() / "portable");
     if (!installed.Mounted() || !provisioned.Mounted()) {
-      GTEST_SKIP() << "mounting a tmpfs needs root";
+      GTEST_SKIP() << "needs a tmpfs, which only root on Linux may mount";
     }
     WriteFile(folder / "provisioned/velmo.ini", "[Execution]\nImmediate=1\n");
     ASSERT_TRUE(installed.MakeReadOnly());
@@ -99,28 +99,8 @@ TEST_F(SettingsLocationTest, UserConfigFolderFollowsXdgConfigHomeElseHome) {
   }
 }
 
-// Restores one environment variable when it goes.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedVariable() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 TEST_F(SettingsLocationTest, AnInstalledProgramKeepsItsSettingsInAPrivateConfigFolder) {
-  const ScopedVariable config_home("XDG_CONFIG_HOME", folder / "config");
+  const testing::ScopedVariable config_home("XDG_CONFIG_HOME", folder / "config");
   const FixedExecutableLocation executable(folder / "installed/tarnwick");
 
   SettingsFile settings = SettingsFile::BesideExecutable(executable);
@@ -131,12 +111,57 @@ TEST_F(SettingsLocationTest, AnInstalledProgramKeepsItsSettingsInAPrivateConfigF
   EXPECT_EQ(settings.Path(), folder / "config/tarnwick/velmo.ini");
   EXPECT_EQ(ReadFile(folder / "config/tarnwick/velmo.ini"), "[Execution]\nImmediate=1\n");
   for (const char* created : {"config", "config/tarnwick"}) {
-    struct stat info {};
-    ASSERT_EQ(::stat((folder / created).c_str(), &info), 0) << created;
-    EXPECT_EQ(info.st_mode & 07777, 0700u) << created;
+    EXPECT_EQ(fs::status(folder / created).permissions(), fs::perms(0700)) << created;
   }
   EXPECT_TRUE(
       SettingsFile::BesideExecutable(executable).ReadSettingFlag("Execution", "Immediate", false));
+}
+
+struct ConfigFolderCase {
+  const char* what;
+  Environment environment;
+  std::string expected;  // empty: the system's own, whatever it is
+};
+
+TEST(UserConfigFolderTest, ComesFromTheEnvironmentWhereItSaysSo) {
+  const std::string home = testing::Native("/home/ada");
+  const std::string app_data = "C:\\Users\\Ada\\AppData\\Roaming";
+  const ConfigFolderCase linux_cases[] = {
+      {"XDG_CONFIG_HOME", {{"XDG_CONFIG_HOME", "/etc/ada"}, {"HOME", home}}, "/etc/ada"},
+      {"a relative XDG_CONFIG_HOME is ignored",
+       {{"XDG_CONFIG_HOME", "config"}, {"HOME", home}},
+       "/home/ada/.config"},
+      {"HOME", {{"HOME", home + "/"}}, "/home/ada/.config"},
+  };
+  const ConfigFolderCase windows_cases[] = {
+      {"APPDATA", {{"APPDATA", app_data}, {"HOME", "C:\\home"}}, app_data},
+      {"a relative APPDATA is the system's business", {{"APPDATA", "AppData"}}, ""},
+      {"no APPDATA", {}, ""},
+  };
+  for (const ConfigFolderCase& c : testing::kPosix
+                                       ? std::span<const ConfigFolderCase>(linux_cases)
+                                       : std::span<const ConfigFolderCase>(windows_cases)) {
+    const std::string folder = UserConfigFolder(ReaderOf(c.environment));
+    if (c.expected.empty()) {
+      EXPECT_TRUE(IsAbsolutePath(folder)) << c.what << ": " << folder;
+    } else {
+      EXPECT_EQ(folder, c.expected) << c.what;
+    }
+  }
+}
+
+// Windows keeps a program's files in a folder its users may not write, as Linux does.
+TEST(SettingsLocationWindowsTest, AProgramInAFolderThatTakesNoNewFileKeepsItsSettingsInAppData) {
+  if (testing::kPosix) GTEST_SKIP() << "%APPDATA% is Windows'; Linux's own test is above";
+  TempFolder folder;
+  fs::create_directories(folder.Path() / "installed");
+  const testing::FolderTakingNoNewFiles installed(folder / "installed");
+  if (!installed.Made()) GTEST_SKIP() << installed.Reason();
+  const Environment environment{{"APPDATA", folder / "roaming"}};
+  const SettingsLocation location =
+      LocateSettingsFile(folder / "installed/tarnwick.exe", ReaderOf(environment));
+  EXPECT_EQ(location.path, folder / "roaming/tarnwick/velmo.ini");
+  EXPECT_TRUE(location.in_user_config);
 }
 
 }  // namespace

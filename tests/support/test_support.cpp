@@ -12,4 +12,13 @@ TempFolder::~TempFolder() {
   fs::remove_all(path_, ignored);
 }
 
+std::vector<std::string> NamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(NativePath(folder))) {
+    names.push_back(PathText(entry.path().filename()));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 }  // namespace tarnwick::testing

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/native_path.h"
@@ -26,6 +28,27 @@ inline constexpr bool kPosix = true;
 // A path written with "/" as this system writes it: on Windows each "/" becomes "\" and a
 // leading one the root of drive C:, so "/backup/a.txt" is "C:\backup\a.txt" there.
 std::string Native(std::string_view slash_path);
+
+// Every "/" as this system's separator, and nothing else changed.
+inline std::string NativeSeparators(std::string_view slash_path) {
+  std::string path(slash_path);
+  for (char& c : path) {
+    if (c == '/') c = kPreferredSeparator;
+  }
+  return path;
+}
+
+// A path inside `folder`, the rest written with "/" between names.
+inline std::string Inside(const std::string& folder, std::string_view slash_path) {
+  return WithTrailingSeparator(folder) + NativeSeparators(slash_path);
+}
+
+// Linux writes a copy in progress to a file without a name. Windows has no such files: there
+// it has a hidden name, and is marked to be deleted should the program die.
+inline constexpr bool kUnnamedTemporaryFiles = kPosix;
+
+// The system's error code for a name that is taken (EEXIST, ERROR_ALREADY_EXISTS).
+extern const int kNameTakenError;
 
 // A new empty folder in the system's temporary folder, removed with all it holds at the end.
 class TempFolder {
@@ -48,6 +71,13 @@ class TempFolder {
 
 // Gives a file or folder the Windows "hidden" attribute; false where there is none.
 bool MarkHidden(const std::string& path);
+
+// Changes what a file says about itself but not its contents: its permission bits on Linux,
+// its hidden attribute on Windows.
+void ChangeAttributesOnly(const std::string& path);
+
+// The names in a folder, sorted.
+std::vector<std::string> NamesIn(const std::string& folder);
 
 inline void WriteFile(const std::string& path, const std::string& contents) {
   std::ofstream(NativePath(path), std::ios::binary) << contents;
@@ -87,6 +117,72 @@ class TmpfsMount {
   fs::path where_;
   bool mounted_ = false;
 };
+
+// A folder in which this program may create no new file, while the files already in it may
+// still be written: the immutable attribute on Linux (as root, where the file system has it), an
+// access list denying the addition of files on Windows. Taken back when this goes.
+class FolderTakingNoNewFiles {
+ public:
+  explicit FolderTakingNoNewFiles(const std::string& folder);
+  ~FolderTakingNoNewFiles();
+  FolderTakingNoNewFiles(const FolderTakingNoNewFiles&) = delete;
+  FolderTakingNoNewFiles& operator=(const FolderTakingNoNewFiles&) = delete;
+  // False, with the reason, when the system refuses nothing there after all (Wine keeps access
+  // lists without enforcing them).
+  bool Made() const { return made_; }
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  std::string folder_;
+  bool made_ = false;
+  std::string reason_;
+  std::intptr_t handle_ = -1;  // what holds the folder while it refuses
+  std::string saved_;          // what it was before
+};
+
+// Sets one environment variable of this process, and puts it back when it goes.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::string& value);
+  ~ScopedVariable();
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// Holds a file as a running write holds its temporary file, so that a sweep for the leftovers
+// of killed writes leaves it alone: an flock on Linux, open without sharing its deletion on
+// Windows.
+class HeldLikeARunningWrite {
+ public:
+  explicit HeldLikeARunningWrite(const std::string& path);
+  ~HeldLikeARunningWrite();
+  HeldLikeARunningWrite(const HeldLikeARunningWrite&) = delete;
+  HeldLikeARunningWrite& operator=(const HeldLikeARunningWrite&) = delete;
+  bool Held() const { return held_; }
+
+ private:
+  std::intptr_t handle_ = -1;
+  bool held_ = false;
+};
+
+// Linux-only tools. On Windows each of them fails; the tests that need them skip before.
+namespace posix {
+bool SetOwner(const std::string& path, unsigned user, unsigned group);
+std::optional<std::pair<unsigned, unsigned>> OwnerOf(const std::string& path);
+bool MakePipe(const std::string& path);
+bool SetAttribute(const std::string& path, const char* name, const std::string& value);
+std::optional<std::string> AttributeOf(const std::string& path, const char* name);
+// The system's words for the last failure of one of these.
+std::string LastError();
+bool RunningAsRoot();
+// Runs `body` in a child process as the user and group `id`: its exit status, 77 when it could
+// not become that user.
+int RunAs(unsigned id, const std::function<int()>& body);
+}  // namespace posix
 
 class RecordingMessageBoxes : public MessageBoxes {
  public:

@@ -1,0 +1,26 @@
+// How a settings file's text is stored. The program writes UTF-8; a file saved as UTF-16 with a
+// byte-order mark (Notepad's "Unicode") is read as the system's profile functions read it, and
+// written back in UTF-16, so the editor that made it keeps reading it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarnwick {
+
+enum class SettingsEncoding { kUtf8, kUtf16LittleEndian, kUtf16BigEndian };
+
+struct DecodedSettings {
+  std::string text;  // UTF-8; a UTF-8 byte-order mark stays in front
+  SettingsEncoding encoding = SettingsEncoding::kUtf8;
+};
+
+// A file that starts with a UTF-16 byte-order mark is UTF-16 in that byte order; any other is
+// taken as it is. An unpaired surrogate reads as U+FFFD.
+DecodedSettings DecodeSettings(std::string_view bytes);
+
+// The bytes of `text` in `encoding`, with the byte-order mark in front for UTF-16. Bytes that
+// are no UTF-8 become U+FFFD there.
+std::string EncodeSettings(std::string_view text, SettingsEncoding encoding);
+
+}  // namespace tarnwick

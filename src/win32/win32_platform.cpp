@@ -6,8 +6,8 @@
 
 #include <vector>
 
+#include "platform/late_bound_windows.h"
 #include "platform/utf16_windows.h"
-#include "win32/late_bound.h"
 
 namespace tarnwick {
 

@@ -1,4 +1,4 @@
-#include "win32/late_bound.h"
+#include "platform/late_bound_windows.h"
 
 namespace tarnwick {
 

@@ -1,7 +1,7 @@
-// System functions the window needs only on demand (the open dialog, the link, the folder
-// chooser's icons), taken from their DLLs at first use. Linked the usual way, those DLLs (the
-// shell's, the common dialogs', COM's) would load with every start of the program and more
-// than double the memory and time a start costs.
+// System functions needed only on demand (the open dialog, the link, the folder chooser's
+// icons, the user's application data folder), taken from their DLLs at first use. Linked the
+// usual way, those DLLs (the shell's, the common dialogs', COM's) would load with every start
+// of the program and more than double the memory and time a start costs.
 #pragma once
 
 #include <windows.h>

@@ -47,7 +47,7 @@ def start_xvfb():
                               stderr=subprocess.DEVNULL).returncode == 0:
                 return proc, f":{number}"
             time.sleep(0.1)
-        proc.kill()
+        proc.terminate()
         proc.wait()
     sys.exit("no free display from :180 up")
 
@@ -157,8 +157,12 @@ def main():
         if env is not None:
             subprocess.run(["wineserver", "-k"], env=env, capture_output=True)
         if xvfb is not None:
-            xvfb.kill()
-            xvfb.wait()
+            xvfb.terminate()  # lets it remove its lock and socket files
+            try:
+                xvfb.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                xvfb.kill()
+                xvfb.wait()
         shutil.rmtree(work, ignore_errors=True)
 
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds Tarnwick for 64-bit Windows with MinGW-w64 and readies Wine to run what it built:
-# the logic's tests, tarnwick_core_tests.exe, and the helper program they start (the window
-# follows). Installs what is missing. Usage: scripts/build-windows.sh [BUILD_DIR], BUILD_DIR build-windows by default.
+# the program, BUILD_DIR/tarnwick.exe, its tests and the helper program they start. Installs what
+# is missing. Usage: scripts/build-windows.sh [BUILD_DIR], BUILD_DIR build-windows by default.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -25,6 +25,11 @@ bool IsFolder(const std::string& path) {
 
 }  // namespace
 
+std::string DriveItemText(const Drive& drive) {
+  if (drive.label.empty() || drive.label == drive.root) return drive.root;
+  return drive.root + " [" + drive.label + "]";
+}
+
 int DriveIndexOf(const std::string& folder, const std::vector<Drive>& drives) {
   int best = -1;
   std::size_t best_length = 0;

@@ -29,6 +29,10 @@ class DriveFolders {
   std::vector<std::string> last_folders_;
 };
 
+// How the drive selector names a drive: "root [label]" when it has a name of its own (which
+// says which stick or disc it is, where a mount point may be a bare number), else its root.
+std::string DriveItemText(const Drive& drive);
+
 // The index of the drive whose root holds `folder`: the innermost one when roots nest
 // ("/media/usb" inside "/"); -1 when none does.
 int DriveIndexOf(const std::string& folder, const std::vector<Drive>& drives);

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "platform/file_info_windows.h"
+#include "platform/late_bound_windows.h"
 #include "platform/path_text.h"
 #include "platform/quiet_drive_errors_windows.h"
 #include "platform/user_config.h"
@@ -57,8 +58,11 @@ std::string UserConfigFolder(const EnvironmentReader& environment) {
   if (const auto app_data = environment("APPDATA"); app_data && IsAbsolutePath(*app_data)) {
     return *app_data;
   }
+  static auto* const get_folder_path =
+      LateBound<decltype(::SHGetFolderPathW)>(L"shell32.dll", "SHGetFolderPathW");
   wchar_t folder[MAX_PATH];
-  if (::SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder) != S_OK) {
+  if (get_folder_path == nullptr ||
+      get_folder_path(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder) != S_OK) {
     return {};
   }
   return Utf8FromUtf16(folder);

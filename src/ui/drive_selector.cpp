@@ -54,19 +54,12 @@ QAccessibleInterface* DriveSelectorAccessibleFor(const QString& class_name, QObj
 
 }  // namespace
 
-QString DriveItemText(const Drive& drive) {
-  const QString root = FromPath(drive.root);
-  // A label says which stick or disc it is, where the mount point may be a bare number.
-  const QString label = QString::fromStdString(drive.label);
-  return label.isEmpty() || label == root ? root : QString("%1 [%2]").arg(root, label);
-}
-
 DriveSelector::DriveSelector(std::vector<Drive> drives, QWidget* parent)
     : QComboBox(parent), folders_(std::move(drives)) {
   static const bool named_for_screen_readers =
       (QAccessible::installFactory(DriveSelectorAccessibleFor), true);
   (void)named_for_screen_readers;
-  for (const Drive& drive : folders_.Drives()) addItem(DriveItemText(drive));
+  for (const Drive& drive : folders_.Drives()) addItem(FromPath(DriveItemText(drive)));
   connect(this, &QComboBox::activated, this,
           [this](int index) { emit DriveChosen(FromPath(folders_.FolderFor(index))); });
 }

@@ -29,7 +29,4 @@ class DriveSelector : public QComboBox {
   DriveFolders folders_;
 };
 
-// "root [label]" for a drive with a name of its own, else its root.
-QString DriveItemText(const Drive& drive);
-
 }  // namespace tarnwick

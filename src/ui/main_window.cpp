@@ -22,40 +22,30 @@
 #include "copy/copy_command.h"
 #include "platform/path_text.h"
 #include "state/display_form.h"
+#include "state/window_layout.h"
 #include "ui/fitting_font.h"
 
 namespace tarnwick {
 
 namespace {
 
-constexpr int kWindowLeft = 278;
-constexpr int kWindowTop = 106;
+// The window's own colours; each text is drawn on a background of its own.
+constexpr QRgb kTargetTextColor = layout::kTargetTextColor;
+constexpr QRgb kTargetBackground = layout::kTargetBackground;
+constexpr QRgb kAboutTextColor = layout::kAboutTextColor;
+constexpr QRgb kAboutBackground = layout::kAboutBackground;
+constexpr QRgb kLinkColor = layout::kLinkColor;
+constexpr QRgb kLinkBackground = layout::kLinkBackground;
 
-const QStringList kAboutText = {
-    "Tarnwick",
-    "",
-    "Copy or move a file,",
-    "automatedly, plus:",
-    "1) Rename to cur-",
-    "rent date and time.",
-    "2) No-Input action ",
-    "for scheduled use.",
-    "3) Save separate",
-    "settings for folders.",
-    "",
-    "(c) 2026 Hollenby.",
-    "Free to use; no",
-    "warranty of any kind.",
-};
+QRect GeometryOf(const layout::Control& control) {
+  return {control.place.left, control.place.top, control.place.width, control.place.height};
+}
 
-// The window's own colours. Each text is drawn on a background of its own, so a dark desktop
-// palette cannot put it on a colour it was not made for.
-constexpr QRgb kTargetTextColor = qRgb(0xE0, 0, 0);  // red, deep enough to read on the yellow
-constexpr QRgb kTargetBackground = qRgb(0xFF, 0xFF, 0);
-constexpr QRgb kAboutTextColor = qRgb(0, 0, 0x80);  // navy
-constexpr QRgb kAboutBackground = qRgb(0xFF, 0xFF, 0xFF);
-constexpr QRgb kLinkColor = qRgb(0, 0, 0xFF);
-constexpr QRgb kLinkBackground = qRgb(0xF0, 0xF0, 0xF0);  // the classic face of a panel
+QString AboutText() {
+  QStringList lines;
+  for (const char* line : layout::kAboutText) lines.append(line);
+  return lines.join('\n');
+}
 
 // The width a push button leaves its caption.
 int CaptionWidth(const QPushButton& button) {
@@ -120,37 +110,33 @@ TForm1::~TForm1() { state_.SetView(nullptr); }
 
 void TForm1::BuildControls() {
   setWindowTitle(kApplicationTitle);
-  move(kWindowLeft, kWindowTop);
+  move(layout::kWindowLeft, layout::kWindowTop);
   applied_client_size_ = ClientSize(state_.WindowWidth(), state_.WindowHeight());
   resize(applied_client_size_);
 
-  auto make_button = [this](const char* name, const char* text, QRect place, const char* hint) {
+  auto make_button = [this](const layout::Control& control, const char* text) {
     auto* button = new QPushButton(text, this);
-    button->setObjectName(name);
-    button->setGeometry(place);
-    button->setToolTip(hint);
+    button->setObjectName(control.name);
+    button->setGeometry(GeometryOf(control));
+    button->setToolTip(control.hint);
     button->installEventFilter(this);  // for Enter
     return button;
   };
-  button1_ = make_button("Button1", caption::kSelectFileToCopy, {32, 8, 233, 25},
-                         "Click to copy and delete");
-  button2_ = make_button("Button2", "From", {1, 8, 28, 25}, "Click to Select File to Copy");
-  button3_ = make_button("Button3", "To", {1, 32, 28, 25}, "Click to Select Target Folder");
-  button4_ = make_button("Button4", caption::kAutoExecute, {1, 57, 90, 20},
-                         "Click to Set Auto Copy on Starting this Program");
-  button6_ = make_button("Button6", caption::kAutoName, {92, 57, 81, 20},
-                         "Click to Allow Auto Naming with Date and Time String");
-  button5_ = make_button("Button5", caption::kAutoDelete, {175, 57, 90, 20},
-                         "Click to Set Deletion after Copy Action");
+  button1_ = make_button(layout::kButton1, caption::kSelectFileToCopy);
+  button2_ = make_button(layout::kButton2, "From");
+  button3_ = make_button(layout::kButton3, "To");
+  button4_ = make_button(layout::kButton4, caption::kAutoExecute);
+  button6_ = make_button(layout::kButton6, caption::kAutoName);
+  button5_ = make_button(layout::kButton5, caption::kAutoDelete);
   button1_->setAccessibleName("Copy");  // its face is the file it copies
   FitWindowFont();
 
   label1_ = new QLabel(this);
-  label1_->setObjectName("Label1");
-  label1_->setGeometry(33, 35, 230, 20);
+  label1_->setObjectName(layout::kLabel1.name);
+  label1_->setGeometry(GeometryOf(layout::kLabel1));
   label1_->setTextFormat(Qt::PlainText);
   label1_->setAlignment(Qt::AlignCenter);
-  label1_->setToolTip("Click To Button to Select Target Folder");
+  label1_->setToolTip(layout::kLabel1.hint);
   label1_->setAutoFillBackground(true);
   QPalette label_palette = label1_->palette();
   label_palette.setColor(QPalette::Window, QColor(kTargetBackground));
@@ -158,20 +144,22 @@ void TForm1::BuildControls() {
   label1_->setPalette(label_palette);
   label1_->installEventFilter(this);
 
-  panel1_ = new CaptionedPanel("Panel1", this);
-  panel1_->setObjectName("Panel1");
+  panel1_ = new CaptionedPanel(layout::kPanel1Caption, this);
+  panel1_->setObjectName(layout::kPanel1.name);
   panel1_->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  panel1_->setGeometry(1, 80, 135, 195);
+  panel1_->setGeometry(GeometryOf(layout::kPanel1));
 
   url_label_ = new QLabel(kProjectPage, panel1_);
-  url_label_->setObjectName("URLlabel");
+  url_label_->setObjectName(layout::kURLlabel.name);
   url_label_->setTextFormat(Qt::PlainText);
-  url_label_->setToolTip("Click to check for update");
+  url_label_->setToolTip(layout::kURLlabel.hint);
   url_label_->setAlignment(Qt::AlignCenter);
   const int link_room = panel1_->contentsRect().right() - 3;
-  QFont link_font = FittingFont(SansFamilies("MS Sans Serif"), 13, [link_room](const QFont& font) {
-    return QFontMetrics(font).horizontalAdvance(kProjectPage) <= link_room;
-  });
+  QFont link_font =
+      FittingFont(SansFamilies(layout::kWindowFontFamily), layout::kLinkFontPixels,
+                  [link_room](const QFont& font) {
+                    return QFontMetrics(font).horizontalAdvance(kProjectPage) <= link_room;
+                  });
   link_font.setUnderline(true);
   url_label_->setFont(link_font);
   url_label_->setAutoFillBackground(true);
@@ -180,14 +168,14 @@ void TForm1::BuildControls() {
   link_palette.setColor(QPalette::WindowText, QColor(kLinkColor));
   url_label_->setPalette(link_palette);
   url_label_->setCursor(Qt::BusyCursor);
-  url_label_->move(3, 179);
+  url_label_->move(layout::kURLlabel.place.left, layout::kURLlabel.place.top);
   url_label_->adjustSize();
   url_label_->installEventFilter(this);
 
   panel2_ = new QFrame(this);
-  panel2_->setObjectName("Panel2");
+  panel2_->setObjectName(layout::kPanel2.name);
   panel2_->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  panel2_->setGeometry(136, 80, 130, 195);
+  panel2_->setGeometry(GeometryOf(layout::kPanel2));
   panel2_->installEventFilter(this);
 
   setTabOrder(button1_, button2_);
@@ -209,22 +197,22 @@ void TForm1::BuildControls() {
 void TForm1::BuildLowerControls() {
   if (dir_ != nullptr) return;
   drive_combo_box1_ = new DriveSelector(form_.GetServices().drives.Drives(), panel1_);
-  drive_combo_box1_->setObjectName("DriveComboBox1");
-  drive_combo_box1_->setGeometry(1, 1, 133, 19);
+  drive_combo_box1_->setObjectName(layout::kDriveComboBox1.name);
+  drive_combo_box1_->setGeometry(GeometryOf(layout::kDriveComboBox1));
 
   dir_ = new DirectoryList(panel1_);
-  dir_->setObjectName("Dir");
-  dir_->setGeometry(1, 24, 133, 153);
+  dir_->setObjectName(layout::kDir.name);
+  dir_->setGeometry(GeometryOf(layout::kDir));
 
   memo1_ = new QPlainTextEdit(panel2_);
-  memo1_->setObjectName("Memo1");
-  memo1_->setGeometry(1, 1, 128, 193);
+  memo1_->setObjectName(layout::kMemo1.name);
+  memo1_->setGeometry(GeometryOf(layout::kMemo1));
   memo1_->setReadOnly(true);
   memo1_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  memo1_->setPlainText(kAboutText.join('\n'));
-  memo1_->setToolTip("Double click to close");
+  memo1_->setPlainText(AboutText());
+  memo1_->setToolTip(layout::kMemo1.hint);
   memo1_->setAccessibleName("About Tarnwick");
-  memo1_->setFont(FittingFont(SansFamilies("Verdana"), 11,
+  memo1_->setFont(FittingFont(SansFamilies(layout::kAboutFontFamily), layout::kAboutFontPixels,
                               [this](const QFont& font) { return AboutTextFits(font); }));
   QPalette memo_palette = memo1_->palette();
   memo_palette.setColor(QPalette::Base, QColor(kAboutBackground));
@@ -268,15 +256,17 @@ void TForm1::FitWindowFont() {
       {button5_, {caption::kAutoDelete, caption::kAutoDeleteOn, caption::kAutoDeleteOff}},
       {button6_, {caption::kAutoName, caption::kAutoNameOn, caption::kAutoNameOff}},
   };
-  const QFont font = FittingFont(SansFamilies("MS Sans Serif"), 11, [&captions](const QFont& f) {
-    const QFontMetrics metrics(f);
-    return std::ranges::all_of(captions, [&metrics](const auto& button_captions) {
-      const int room = CaptionWidth(*button_captions.first);
-      return std::ranges::all_of(button_captions.second, [&](const QString& text) {
-        return metrics.horizontalAdvance(text) <= room;
-      });
-    });
-  });
+  const QFont font =
+      FittingFont(SansFamilies(layout::kWindowFontFamily), layout::kWindowFontPixels,
+                  [&captions](const QFont& f) {
+                    const QFontMetrics metrics(f);
+                    return std::ranges::all_of(captions, [&metrics](const auto& button_captions) {
+                      const int room = CaptionWidth(*button_captions.first);
+                      return std::ranges::all_of(button_captions.second, [&](const QString& text) {
+                        return metrics.horizontalAdvance(text) <= room;
+                      });
+                    });
+                  });
   window_family_ = font.family();
   setFont(font);
 }
@@ -286,10 +276,14 @@ bool TForm1::AboutTextFits(const QFont& font) const {
   const QRect room = memo1_->contentsRect();
   const double margins = 2 * memo1_->document()->documentMargin();
   double widest = 0;
-  for (const QString& line : kAboutText) widest = std::max(widest, metrics.horizontalAdvance(line));
+  for (const char* line : layout::kAboutText) {
+    widest = std::max(widest, metrics.horizontalAdvance(QString::fromUtf8(line)));
+  }
   // One more pixel each way for the text cursor and the last line's rounding.
   return std::ceil(widest) + margins + 1 <= room.width() &&
-         kAboutText.size() * std::ceil(metrics.lineSpacing()) + margins + 1 <= room.height();
+         static_cast<double>(layout::kAboutText.size()) * std::ceil(metrics.lineSpacing()) +
+                 margins + 1 <=
+             room.height();
 }
 
 // A control outside the client area can neither be seen nor reached: hidden, it takes no focus

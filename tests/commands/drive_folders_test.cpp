@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <utility>
 
 #include "support/test_support.h"
 
@@ -58,6 +59,17 @@ TEST(DriveIndexOfTest, TellsDrivesAndSharesApartOnWindows) {
   DriveFolders folders(drives);
   EXPECT_EQ(folders.FolderFor(0), "C:\\");
   EXPECT_EQ(folders.FolderFor(1), "D:\\");
+}
+
+TEST(DriveItemTextTest, NamesTheDriveBesideItsRootWhenItHasAName) {
+  const std::pair<Drive, const char*> cases[] = {
+      {{"/", ""}, "/"},
+      {{"/media/usb", "/media/usb"}, "/media/usb"},
+      {{"/media/1234-ABCD", "HOLIDAY"}, "/media/1234-ABCD [HOLIDAY]"},
+      {{"C:\\", ""}, "C:\\"},
+      {{"E:\\", "\\\\server\\share"}, "E:\\ [\\\\server\\share]"},
+  };
+  for (const auto& [drive, text] : cases) EXPECT_EQ(DriveItemText(drive), text) << drive.root;
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+// Keeps the window painting during a long copy, shows how far it has got and lets the user
+// cancel it. The window takes no input until the copy returns.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "platform/copy_progress.h"
+
+namespace tarnwick {
+
+class CopyProgressBox final : public CopyProgress {
+ public:
+  struct Timing {
+    ULONGLONG show_after_ms = 500;  // a quick copy shows no box at all
+    ULONGLONG messages_every_ms = 50;
+  };
+
+  CopyProgressBox(HINSTANCE instance, Timing timing);
+  explicit CopyProgressBox(HINSTANCE instance) : CopyProgressBox(instance, Timing{}) {}
+  ~CopyProgressBox() override;
+  CopyProgressBox(const CopyProgressBox&) = delete;
+  CopyProgressBox& operator=(const CopyProgressBox&) = delete;
+
+  // The window the box stands over and keeps from taking input.
+  void SetOwner(HWND owner) { owner_ = owner; }
+
+  void CopyStarted(std::uint64_t total_bytes) override;
+  bool BlockCopied(std::uint64_t bytes_so_far) override;
+  void CopyFinished() override;
+
+ private:
+  static LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM w, LPARAM l);
+  void ShowBox();
+  void CloseBox();
+  void PumpMessages();
+
+  HINSTANCE instance_;
+  Timing timing_;
+  HWND owner_ = nullptr;
+  HWND box_ = nullptr;
+  HWND bar_ = nullptr;
+  HFONT font_ = nullptr;
+  bool owner_was_enabled_ = false;
+  bool cancelled_ = false;
+  ULONGLONG started_ = 0;
+  ULONGLONG last_messages_ = 0;
+  std::uint64_t total_ = 0;
+  std::uint64_t calls_ = 0;
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,616 @@
+#!/usr/bin/python3
+"""Runs the built tarnwick.exe under Wine in a private Xvfb server and uses it as a person would.
+
+Usage: run_window_under_wine.py TARNWICK_EXE WINDOW_PROBE_EXE RUN_UNSEEN_EXE PREFIX
+
+PREFIX is a booted Wine prefix (the build folder's); the test works in a copy of it with its own
+Wine server, and keeps one Wine window open throughout, so Wine's start-up for a first window is
+paid once. A job folder holds the executable, a source file and a velmo.ini with Windows paths
+(Z: is Wine's name for /).
+
+First start (Auto Execute on): the copy is made before the window shows, which opens at its
+place with its outer size, "DONE" on the Auto Execute button and every control where the layout
+puts it; a click on Auto Name stores the option at once; "From" with a typed name of a missing
+file takes it; the copy button then says the file is missing in an information box; a long
+copy shows a progress box whose Cancel leaves nothing behind; "To" grows the window and a
+double-click in the folder list moves into a subfolder; a close as a window manager sends it
+saves source and target. Second start (the source is now missing): the
+information box shows before the window, which then opens without "DONE", and the exit status
+is 1. Then two starts on a desktop nobody sees (run_unseen.exe), as a scheduled task that runs
+whether the user is logged on or not: no window and no box that would wait for ever; the copy
+is made, or the missing source gives exit status 1; velmo.ini is left as it was.
+
+window_probe.exe reads the window's controls from inside the Wine session. Standard library plus
+python3-xlib, and the commands Xvfb, xdpyinfo, xdotool, wine, wineserver and import.
+"""
+
+import ctypes
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+from Xlib import X, display, protocol
+
+TITLE = "Hollenby Tarnwick"
+OUTER_LEFT, OUTER_TOP = 278, 106
+OUTER_WIDTH, COLLAPSED_HEIGHT, EXPANDED_HEIGHT = 275, 104, 300
+
+# Control id -> (name, parent id, (left, top, width, height)), in the order the window holds
+# them, which is the order Tab visits them.
+LAYOUT = [
+    (101, "Button1", 0, (32, 8, 233, 25)),
+    (102, "Button2", 0, (1, 8, 28, 25)),
+    (103, "Button3", 0, (1, 32, 28, 25)),
+    (107, "Label1", 0, (33, 35, 230, 20)),
+    (104, "Button4", 0, (1, 57, 90, 20)),
+    (105, "Button5", 0, (175, 57, 90, 20)),
+    (108, "Panel1", 0, (1, 80, 135, 195)),
+    (111, "Dir", 108, (1, 24, 133, 153)),
+    (110, "DriveComboBox1", 108, (1, 1, 133, 19)),
+    (112, "URLlabel", 108, None),  # sized to its text
+    (106, "Button6", 0, (92, 57, 81, 20)),
+    (109, "Panel2", 0, (136, 80, 130, 195)),
+    (113, "Memo1", 109, (1, 1, 128, 193)),
+]
+IDS = {name: id_ for id_, name, _, _ in LAYOUT}
+PLACES = {name: place for _, name, _, place in LAYOUT}
+
+SOURCE_NAME = "quarterly report.txt"
+# Every byte value, CR LF pairs and 0x1A (text-mode traps), and more than one block.
+SOURCE_BYTES = bytes(range(256)) + b"line one\r\nline two\n\x1a\x00\xff" + os.urandom(200_000)
+TYPED_NAME = "missing report.txt"
+BIG_NAME = "big.bin"
+BIG_SIZE = 2 << 30  # seconds of copying: time enough to cancel
+
+WINDOW_TIMEOUT_S = 30.0
+EXIT_TIMEOUT_S = 15.0
+SETTING_TIMEOUT_S = 8.0
+
+
+class Abort(Exception):
+    """A failure after which the remaining checks have nothing to look at."""
+
+
+class Report:
+    def __init__(self):
+        self.failures = 0
+
+    def check(self, name, ok, why=""):
+        if ok:
+            print(f"PASS  {name}", flush=True)
+        else:
+            self.failures += 1
+            print(f"FAIL  {name}: {why}", flush=True)
+        return ok
+
+    def info(self, text):
+        print(f"      {text}", flush=True)
+
+
+def die_with_parent():
+    # Xvfb and Wine must not outlive us if we are killed outright (a CTest timeout).
+    libc = ctypes.CDLL(None, use_errno=True)
+    libc.prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+
+
+def stop_process(proc, grace_s=3.0):
+    if proc is None or proc.poll() is not None:
+        return
+    proc.terminate()
+    try:
+        proc.wait(timeout=grace_s)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
+def start_xvfb(log_dir):
+    """Xvfb on the first free display from :140 up (the Linux window's test starts at :97)."""
+    for number in range(140, 180):
+        if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
+            continue
+        log = open(os.path.join(log_dir, f"xvfb-{number}.log"), "wb")
+        proc = subprocess.Popen(
+            ["Xvfb", f":{number}", "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset"],
+            stdout=log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
+            preexec_fn=die_with_parent)
+        log.close()
+        deadline = time.monotonic() + 10.0
+        while time.monotonic() < deadline:
+            if proc.poll() is not None:
+                break  # lost a race for this display number; try the next one
+            if subprocess.run(["xdpyinfo", "-display", f":{number}"], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL).returncode == 0:
+                return proc, number
+            time.sleep(0.1)
+        stop_process(proc)
+    raise Abort("no display from :140 up could be started with Xvfb")
+
+
+def xdotool(env, *args, check=False):
+    result = subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True,
+                            timeout=15)
+    if check and result.returncode != 0:
+        raise Abort(f"xdotool {' '.join(args)} failed: {result.stderr.strip()}")
+    return result
+
+
+def find_window(env, title):
+    ids = xdotool(env, "search", "--onlyvisible", "--name", f"^{title}$").stdout.split()
+    return int(ids[0]) if ids else None
+
+
+def wait_for_window(env, title, proc, timeout_s=WINDOW_TIMEOUT_S):
+    deadline = time.monotonic() + timeout_s
+    while time.monotonic() < deadline:
+        wid = find_window(env, title)
+        if wid is not None:
+            return wid
+        if proc is not None and proc.poll() is not None:
+            raise Abort(f"the program exited with code {proc.returncode} before '{title}' showed")
+        time.sleep(0.1)
+    raise Abort(f"no visible window titled '{title}' within {timeout_s:.0f} s")
+
+
+def x_geometry(env, wid):
+    out = xdotool(env, "getwindowgeometry", "--shell", str(wid), check=True).stdout
+    values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def click(env, wid, x, y, repeat=1):
+    xdotool(env, "mousemove", "--window", str(wid), str(x), str(y), check=True)
+    time.sleep(0.1)
+    xdotool(env, "click", "--repeat", str(repeat), "--delay", "80", "1", check=True)
+
+
+def click_centre(env, wid, place):
+    x, y, w, h = place
+    click(env, wid, x + w // 2, y + h // 2)
+
+
+def send_wm_delete(display_name, wid):
+    """Asks the window to close the way a window manager does."""
+    d = display.Display(display_name)
+    try:
+        win = d.create_resource_object("window", wid)
+        ev = protocol.event.ClientMessage(
+            window=win, client_type=d.intern_atom("WM_PROTOCOLS"),
+            data=(32, [d.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
+        win.send_event(ev, event_mask=X.NoEventMask)
+        d.sync()  # flush() alone sometimes loses the message
+    finally:
+        d.close()
+
+
+def screenshot(env, path, geometry):
+    x, y, w, h = geometry
+    subprocess.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "+repage", path],
+                   env=env, capture_output=True, timeout=20)
+    return os.path.exists(path)
+
+
+def read_profile(path):
+    """velmo.ini as the program reads it: names without letter case, first section and key win."""
+    sections = {}
+    current = None
+    try:
+        with open(path, "rb") as f:
+            raw = f.read()
+    except OSError:
+        return {}
+    text = raw.decode("utf-16") if raw.startswith(b"\xff\xfe") else raw.decode("utf-8", "replace")
+    for line in text.replace("\r\n", "\n").replace("\r", "\n").split("\n"):
+        line = line.strip(" \t")
+        if line.startswith("[") and "]" in line:
+            name = line[1:line.index("]")].strip(" \t").lower()
+            current = None if name in sections else sections.setdefault(name, {})
+        elif current is not None and "=" in line:
+            key, value = line.split("=", 1)
+            current.setdefault(key.strip(" \t").lower(), value.strip(" \t"))
+    return sections
+
+
+def profile_value(path, section, key):
+    return read_profile(path).get(section.lower(), {}).get(key.lower())
+
+
+def wait_for_value(path, section, key, wanted, timeout_s=SETTING_TIMEOUT_S):
+    deadline = time.monotonic() + timeout_s
+    value = None
+    while time.monotonic() < deadline:
+        value = profile_value(path, section, key)
+        if value == wanted:
+            return value
+        time.sleep(0.05)
+    return value
+
+
+def file_bytes(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except OSError:
+        return None
+
+
+def windows_path(path):
+    return "Z:" + path.replace("/", "\\")
+
+
+class Wine:
+    """A private copy of the prefix, its own persistent server and one long-lived window."""
+
+    def __init__(self, prefix, work, display_name, logs):
+        self.prefix = os.path.join(work, "prefix")
+        shutil.copytree(prefix, self.prefix, symlinks=True)
+        # Wine's own faces (MS Sans Serif, Tahoma), where this Wine looks for them.
+        fonts = "/usr/share/wine/fonts"
+        if os.path.isdir(fonts):
+            target = os.path.join(self.prefix, "drive_c", "windows", "Fonts")
+            os.makedirs(target, exist_ok=True)
+            for name in os.listdir(fonts):
+                shutil.copy(os.path.join(fonts, name), target)
+        self.env = {k: v for k, v in os.environ.items()
+                    if k not in ("LANG", "LANGUAGE", "LC_ALL", "LC_TIME", "WAYLAND_DISPLAY",
+                                 "XAUTHORITY")}
+        self.env.update(WINEPREFIX=self.prefix, WINEDEBUG="-all", DISPLAY=display_name,
+                        WINEDLLOVERRIDES="mscoree,mshtml=", WINEARCH="win64")
+        self.logs = logs
+        subprocess.run(["wineserver", "-p"], env=self.env, check=True, timeout=30)
+        self.helper = self.start(["notepad.exe"], "notepad")
+        helper_window = wait_for_window(self.env, "Untitled - Notepad", self.helper)
+        # Out of the way of the window under test.
+        xdotool(self.env, "windowmove", str(helper_window), "700", "450")
+
+    def start(self, args, log_name, cwd=None):
+        log = open(os.path.join(self.logs, f"{log_name}.log"), "ab")
+        proc = subprocess.Popen(["wine", *args], cwd=cwd, env=self.env, stdout=log,
+                                stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
+                                preexec_fn=die_with_parent)
+        log.close()
+        return proc
+
+    def probe(self, probe_exe, *args):
+        """The probe's lines as dicts; [] when it found nothing."""
+        result = subprocess.run(["wine", probe_exe, *args], env=self.env, capture_output=True,
+                                timeout=30)
+        lines = result.stdout.decode("utf-8", "replace").splitlines()
+        return [json.loads(line) for line in lines if line.startswith("{")]
+
+    def stop(self):
+        stop_process(self.helper)
+        subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True, timeout=30)
+
+
+def controls_by_name(lines):
+    by_id = {line["id"]: line for line in lines if line["kind"] == "control"}
+    return {name: by_id.get(id_) for name, id_ in IDS.items()}
+
+
+def wait_for_control(wine, probe_exe, name, predicate, timeout_s=SETTING_TIMEOUT_S):
+    deadline = time.monotonic() + timeout_s
+    control = None
+    while time.monotonic() < deadline:
+        control = controls_by_name(wine.probe(probe_exe, "window")).get(name)
+        if control is not None and predicate(control):
+            return control
+        time.sleep(0.1)
+    return control
+
+
+def wait_exit(proc, timeout_s=EXIT_TIMEOUT_S):
+    try:
+        return proc.wait(timeout=timeout_s)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+        return None
+
+
+def choose_source(env, wid, proc, name):
+    """"From", then a name typed into the open dialog, which starts in the executable's folder."""
+    click_centre(env, wid, PLACES["Button2"])
+    dialog = wait_for_window(env, "Select File to Copy", proc, timeout_s=20)
+    time.sleep(0.5)
+    xdotool(env, "windowfocus", "--sync", str(dialog))
+    xdotool(env, "type", "--delay", "20", name, check=True)
+    xdotool(env, "key", "Return", check=True)
+
+
+def wait_for_probe(wine, probe_exe, what, present=True, timeout_s=SETTING_TIMEOUT_S):
+    deadline = time.monotonic() + timeout_s
+    lines = []
+    while time.monotonic() < deadline:
+        lines = wine.probe(probe_exe, what)
+        if bool(lines) == present:
+            return lines
+        time.sleep(0.1)
+    return lines
+
+
+def press_box_ok(wine, probe_exe, caption, report, name):
+    """Checks that the box with `caption` says `text`; then clicks its OK button."""
+    box_window = wait_for_window(wine.env, caption, None, timeout_s=15)
+    lines = wine.probe(probe_exe, "box", caption)
+    texts = [line["text"] for line in lines if line["kind"] == "control"]
+    buttons = [line for line in lines if line["kind"] == "control" and
+               line["class"].lower() == "button" and line["visible"]]
+    ok = [b for b in buttons if b["text"].replace("&", "") == "OK"]
+    report.check(f"{name}: one OK button", len(buttons) == 1 and len(ok) == 1,
+                 f"buttons {[b['text'] for b in buttons]!r}")
+    if ok:
+        click_centre(wine.env, box_window, (ok[0]["left"], ok[0]["top"], ok[0]["width"],
+                                            ok[0]["height"]))
+    return texts
+
+
+def run(exe_given, probe_exe, run_unseen_exe, prefix, report, keep):
+    work = keep["work"] = tempfile.mkdtemp(prefix="tarnwick-win32-")
+    job = os.path.join(work, "job")  # the executable's own folder
+    logs = os.path.join(work, "logs")
+    target = os.path.join(job, "target folder")
+    for folder in (job, logs, os.path.join(target, "sub")):
+        os.makedirs(folder)
+    exe = os.path.join(job, "tarnwick.exe")
+    shutil.copy2(exe_given, exe)
+    source = os.path.join(job, SOURCE_NAME)
+    with open(source, "wb") as f:
+        f.write(SOURCE_BYTES)
+    ini = os.path.join(job, "velmo.ini")
+    with open(ini, "wb") as f:
+        f.write(("[Execution]\r\nImmediate=1\r\n[Delete]\r\nAuto=0\r\n[Name]\r\nAuto=0\r\n"
+                 f"[Files]\r\nSource={windows_path(source)}\r\n"
+                 f"Target={windows_path(target)}\r\n").encode())
+
+    xvfb, number = start_xvfb(logs)
+    keep["xvfb"] = xvfb
+    display_name = f":{number}"
+    report.info(f"Xvfb on {display_name}; work folder {work}")
+    wine = keep["wine"] = Wine(prefix, work, display_name, logs)
+    env = wine.env
+
+    # --- First start: the unattended copy, then the window as a person uses it.
+    started = time.monotonic()
+    first = keep["proc"] = wine.start([exe], "first-start", cwd=job)
+    wid = wait_for_window(env, TITLE, first)
+    report.info(f"window shown {time.monotonic() - started:.1f} s after the start")
+    copied = os.path.join(target, SOURCE_NAME)
+    report.check("start-up copy: the target folder holds the source's bytes under its name",
+                 file_bytes(copied) == SOURCE_BYTES,
+                 f"target folder holds {sorted(os.listdir(target))!r}")
+    report.check("start-up copy: the source is kept", file_bytes(source) == SOURCE_BYTES,
+                 "the source is gone or changed")
+
+    # Without a window manager Wine draws no frame: the X window is the client area, inside
+    # the outer rectangle by the frame on three sides and the frame and caption on top.
+    x, y, w, h = x_geometry(env, wid)
+    frame, top = x - OUTER_LEFT, y - OUTER_TOP
+    report.check(f"outer size {OUTER_WIDTH} x {COLLAPSED_HEIGHT} at {OUTER_LEFT},{OUTER_TOP}",
+                 0 <= frame < top and w == OUTER_WIDTH - 2 * frame and
+                 h == COLLAPSED_HEIGHT - top - frame,
+                 f"client area at {x},{y}, {w} x {h}")
+    lines = wine.probe(probe_exe, "window")
+    window = next((line for line in lines if line["kind"] == "window"), None)
+    report.check("the window reports the same outer rectangle",
+                 window is not None and (window["left"], window["top"], window["width"],
+                                         window["height"]) ==
+                 (OUTER_LEFT, OUTER_TOP, OUTER_WIDTH, COLLAPSED_HEIGHT), f"{window!r}")
+    controls = controls_by_name(lines)
+    report.check("Auto Execute shows DONE after the start-up copy",
+                 controls["Button4"] is not None and controls["Button4"]["text"] == "DONE",
+                 f"{controls['Button4']!r}")
+    report.check("the copy button shows the source", controls["Button1"] is not None and
+                 controls["Button1"]["text"].endswith(SOURCE_NAME), f"{controls['Button1']!r}")
+    order = [line["id"] for line in lines if line["kind"] == "control"]
+    report.check("controls in tab order", order[:len(IDS) - 4] == [
+        IDS[n] for n in ("Button1", "Button2", "Button3", "Label1", "Button4", "Button5",
+                         "Panel1", "Button6", "Panel2")], f"ids in order {order}")
+    misplaced = [f"{name} at {(c['left'], c['top'], c['width'], c['height'])}"
+                 for name, c in controls.items()
+                 if c is not None and PLACES[name] is not None and
+                 (c["left"], c["top"], c["width"], c["height"]) != PLACES[name]]
+    report.check("every control at its place and size", not misplaced, "; ".join(misplaced))
+    hidden_ok = all(not controls[n]["visible"] for n in ("Panel1", "Panel2"))
+    report.check("the panels below the collapsed window are hidden (no focus out of view)",
+                 hidden_ok, f"{[(n, controls[n]['visible']) for n in ('Panel1', 'Panel2')]}")
+
+    # A toggle: stored at once.
+    time.sleep(0.3)  # the first paint
+    click_centre(env, wid, PLACES["Button6"])
+    value = wait_for_value(ini, "Name", "Auto", "1")
+    report.check("Auto Name click stores [Name] Auto=1 at once", value == "1",
+                 f"[Name] Auto is {value!r}")
+    button6 = wait_for_control(wine, probe_exe, "Button6", lambda c: c["text"] == "Auto Name: On")
+    report.check("Auto Name shows 'Auto Name: On'",
+                 button6 is not None and button6["text"] == "Auto Name: On", f"{button6!r}")
+
+    # "From": the open dialog, a typed name of a file that does not exist.
+    choose_source(env, wid, first, TYPED_NAME)
+    button1 = wait_for_control(wine, probe_exe, "Button1",
+                               lambda c: c["text"].endswith(TYPED_NAME))
+    report.check("a typed missing name becomes the source (in the executable's folder)",
+                 button1 is not None and button1["text"].endswith(TYPED_NAME),
+                 f"{button1!r}")
+
+    # The copy button with that source: the information box, and nothing copied.
+    before = sorted(os.listdir(target))
+    click_centre(env, wid, PLACES["Button1"])
+    texts = press_box_ok(wine, probe_exe, "Information", report, "missing source")
+    report.check("missing source: 'File to copy not found'", "File to copy not found" in texts,
+                 f"box texts {texts!r}")
+    report.check("missing source: nothing copied", sorted(os.listdir(target)) == before,
+                 f"target folder holds {sorted(os.listdir(target))!r}")
+
+    # A long copy: the progress box shows and the window keeps painting; Cancel stops the copy
+    # and leaves nothing in the target folder. The source is sparse: large, but no disk.
+    big = os.path.join(job, BIG_NAME)
+    with open(big, "wb") as f:
+        f.truncate(BIG_SIZE)
+    choose_source(env, wid, first, BIG_NAME)
+    wait_for_control(wine, probe_exe, "Button1", lambda c: c["text"].endswith(BIG_NAME))
+    click_centre(env, wid, PLACES["Button1"])
+    box = wait_for_probe(wine, probe_exe, "progress")
+    cancel = [line for line in box if line["kind"] == "control" and line["text"] == "Cancel"]
+    report.check("long copy: a box with a Cancel button shows while it runs", len(cancel) == 1,
+                 f"progress box {box!r}")
+    if cancel:
+        box_window = next(line for line in box if line["kind"] == "window")
+        # Clicked where a person clicks: screen position, as the box has no X window id to us.
+        xdotool(env, "mousemove", str(box_window["client_left"] + cancel[0]["left"] +
+                                      cancel[0]["width"] // 2),
+                str(box_window["client_top"] + cancel[0]["top"] + cancel[0]["height"] // 2),
+                check=True)
+        xdotool(env, "click", "1", check=True)
+        gone = wait_for_probe(wine, probe_exe, "progress", present=False)
+        report.check("long copy: Cancel closes the box", gone == [], "the box is still there")
+        # The copy written so far goes once the copy has stopped.
+        deadline = time.monotonic() + SETTING_TIMEOUT_S
+        while sorted(os.listdir(target)) != before and time.monotonic() < deadline:
+            time.sleep(0.1)
+        report.check("long copy: nothing of the cancelled copy is left in the target folder",
+                     sorted(os.listdir(target)) == before,
+                     f"target folder holds {sorted(os.listdir(target))!r}")
+    os.remove(big)
+
+    # "To": the window grows and shows the folder chooser at the target folder.
+    time.sleep(0.3)
+    click_centre(env, wid, PLACES["Button3"])
+    dir_list = wait_for_control(wine, probe_exe, "Dir", lambda c: c["visible"])
+    x, y, w, h = x_geometry(env, wid)
+    report.check(f"'To' makes the window {EXPANDED_HEIGHT} high",
+                 h == EXPANDED_HEIGHT - top - frame and w == OUTER_WIDTH - 2 * frame,
+                 f"client area {w} x {h}")
+    shot = os.path.join(logs, "expanded.png")
+    if screenshot(env, shot, (x, y, w, h)):
+        keep["shots"].append(shot)
+    lines = wine.probe(probe_exe, "window")
+    controls = controls_by_name(lines)
+    misplaced = [f"{name} at {(c['left'], c['top'], c['width'], c['height'])}"
+                 for name, c in controls.items()
+                 if c is None or (PLACES[name] is not None and
+                                  (c["left"], c["top"], c["width"], c["height"]) != PLACES[name])]
+    report.check("expanded: every control at its place and size", not misplaced,
+                 "; ".join(misplaced))
+    order = [line["id"] for line in lines if line["kind"] == "control"]
+    report.check("expanded: controls in tab order", order == [id_ for id_, _, _, _ in LAYOUT],
+                 f"ids in order {order}")
+    items = dir_list["items"] if dir_list else []
+    report.check("the folder list shows the chain down to the target folder, then 'sub'",
+                 items[-2:] == ["target folder", "sub"] and items[0] == "Z:\\",
+                 f"items {items!r}")
+    if "sub" in items:
+        row = items.index("sub") - dir_list["top_index"]
+        panel = PLACES["Panel1"]
+        place = PLACES["Dir"]
+        # Inside the list's sunken border, on the row's middle.
+        click(env, wid, panel[0] + place[0] + 30,
+              panel[1] + place[1] + 2 + row * dir_list["item_height"] +
+              dir_list["item_height"] // 2, repeat=2)
+        dir_list = wait_for_control(wine, probe_exe, "Dir", lambda c: c["items"][-1:] == ["sub"])
+        report.check("a double-click on 'sub' moves the chooser into it",
+                     dir_list is not None and dir_list["items"][-2:] == ["target folder", "sub"]
+                     and dir_list["selected"] == len(dir_list["items"]) - 1,
+                     f"{dir_list!r}")
+
+    # Closed as a window manager closes it: source and target saved.
+    send_wm_delete(display_name, wid)
+    code = wait_exit(first)
+    report.check("WM_DELETE_WINDOW ends the program with exit status 0", code == 0,
+                 "still running; killed" if code is None else f"exit status {code}")
+    expect = {
+        ("Files", "Source"): windows_path(big),  # the last one chosen, gone since
+        ("Files", "Target"): windows_path(os.path.join(target, "sub")),
+        ("Name", "Auto"): "1",
+        ("Execution", "Immediate"): "1",
+        ("Delete", "Auto"): "0",
+    }
+    for (section, key), wanted in expect.items():
+        got = profile_value(ini, section, key)
+        report.check(f"after close: [{section}] {key}={wanted}", got == wanted,
+                     f"velmo.ini holds {got!r}")
+
+    # --- Second start: the stored source is missing.
+    second = keep["proc"] = wine.start([exe], "second-start", cwd=job)
+    texts = press_box_ok(wine, probe_exe, "Information", report, "start-up with a missing source")
+    report.check("start-up with a missing source: the box says so before the window shows",
+                 "File to copy not found" in texts and find_window(env, TITLE) is None,
+                 f"box texts {texts!r}")
+    wid = wait_for_window(env, TITLE, second)
+    button4 = controls_by_name(wine.probe(probe_exe, "window"))["Button4"]
+    report.check("start-up with a missing source: Auto Execute does not show DONE",
+                 button4 is not None and button4["text"] == "Auto Execute", f"{button4!r}")
+    send_wm_delete(display_name, wid)
+    code = wait_exit(second)
+    report.check("start-up copy not made: exit status 1 after the close", code == 1,
+                 "still running; killed" if code is None else f"exit status {code}")
+
+    # --- Started on a desktop nobody sees: no window, no box, the exit status tells.
+    with open(ini, "rb") as f:
+        stored = f.read()
+    unseen = wine.start([run_unseen_exe, windows_path(exe)], "unseen-missing", cwd=job)
+    code = wait_exit(unseen, timeout_s=90)
+    report.check("unseen start, source missing: ends by itself with exit status 1", code == 1,
+                 "still running; killed" if code is None else f"exit status {code}")
+    with open(source, "wb") as f:
+        f.write(SOURCE_BYTES)
+    with open(ini, "wb") as f:
+        f.write(stored.replace(windows_path(big).encode(), windows_path(source).encode()))
+    stored = file_bytes(ini)
+    unseen = wine.start([run_unseen_exe, windows_path(exe)], "unseen-copy", cwd=job)
+    code = wait_exit(unseen, timeout_s=90)
+    sub = os.path.join(target, "sub")
+    made = sorted(os.listdir(sub))  # Auto Name is on: named after the date and time
+    report.check("unseen start: the copy is made and the exit status is 0",
+                 code == 0 and len(made) == 1 and made[0].endswith(".txt") and
+                 file_bytes(os.path.join(sub, made[0])) == SOURCE_BYTES,
+                 f"exit status {code}; the folder holds {made!r}")
+    report.check("unseen start: no window showed", find_window(env, TITLE) is None,
+                 "a window titled as the program's is on the screen")
+    report.check("unseen start: velmo.ini left as it was", file_bytes(ini) == stored,
+                 f"velmo.ini now holds {file_bytes(ini)!r}")
+
+
+def main():
+    if len(sys.argv) != 5:
+        print(f"usage: {sys.argv[0]} TARNWICK_EXE WINDOW_PROBE_EXE RUN_UNSEEN_EXE PREFIX",
+              file=sys.stderr)
+        return 2
+    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(sig, lambda s, _f: sys.exit(128 + s))
+
+    report = Report()
+    keep = {"work": None, "xvfb": None, "wine": None, "proc": None, "shots": []}
+    started = time.monotonic()
+    try:
+        run(*(os.path.abspath(arg) for arg in sys.argv[1:5]), report, keep)
+    except Abort as e:
+        report.check("run could continue", False, str(e))
+    except Exception as e:  # a fault in the harness itself is still a failure
+        report.check("harness ran without error", False, f"{type(e).__name__}: {e}")
+    finally:
+        stop_process(keep["proc"])
+        if keep["wine"] is not None:
+            keep["wine"].stop()
+        stop_process(keep["xvfb"])
+        if keep["work"]:
+            if report.failures:
+                report.info(f"kept for inspection: {keep['work']}")
+            else:
+                shutil.rmtree(keep["work"], ignore_errors=True)
+
+    elapsed = time.monotonic() - started
+    if report.failures:
+        print(f"window under Wine: {report.failures} check(s) failed ({elapsed:.1f} s)")
+        return 1
+    print(f"window under Wine: all checks passed ({elapsed:.1f} s)")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -51,12 +51,10 @@ ByteCopyOutcome CopyFileBytes(const std::string& source, const std::string& dest
     return {CopyResult::kFailed};
   }
 
-  // Made before the output, so the progress box stays up until a cancelled or failed copy's
-  // temporary file is gone, and the commit's flush, too, happens under it.
-  ProgressScope progress(options.progress, at_start->size);
   ReplacementFile output(destination);
   if (!OpenOutput(output)) return {CopyResult::kFailed};
 
+  ProgressScope progress(options.progress, at_start->size);
   // A replaced file is gone once the rename is done, so its successor must be on disk first.
   const bool flush = options.for_move || output.ReplacesExistingFile();
   char buffer[kCopyBlockSize];

@@ -80,9 +80,11 @@ def stop_process(proc, grace_s=3.0):
 # X server
 
 
-def start_xvfb(log_dir):
-    """Starts Xvfb on the first free display from :97 up; returns (process, display number)."""
-    for number in range(97, 140):
+def start_xvfb(log_dir, first=97, last=140):
+    """Starts Xvfb on the first free display from `first` up; returns (process, number).
+
+    Each window test has its own range, so that tests run side by side do not race for one."""
+    for number in range(first, last):
         if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
             continue
         log = open(os.path.join(log_dir, f"xvfb-{number}.log"), "wb")
@@ -105,12 +107,12 @@ def start_xvfb(log_dir):
                 return proc, number
             time.sleep(0.1)
         stop_process(proc)
-    raise Abort("no display from :97 up could be started with Xvfb")
+    raise Abort(f"no display from :{first} up could be started with Xvfb")
 
 
 def xdotool(env, *args, check=False):
     result = subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True,
-                            timeout=10)
+                            timeout=15)
     if check and result.returncode != 0:
         raise Abort(f"xdotool {' '.join(args)} failed: {result.stderr.strip()}")
     return result
@@ -183,27 +185,27 @@ def screenshot(env, path, geometry=None):
 def read_profile(path):
     sections = {}
     current = None
-    with open(path, "rb") as f:
-        text = f.read().decode("utf-8", errors="replace")
-    for raw in text.replace("\r\n", "\n").replace("\r", "\n").split("\n"):
-        line = raw.strip(" \t")
+    try:
+        with open(path, "rb") as f:
+            raw = f.read()
+    except OSError:
+        return {}
+    # Windows' own profile calls write UTF-16 to a file that starts with its byte order mark.
+    text = raw.decode("utf-16") if raw.startswith(b"\xff\xfe") else raw.decode("utf-8", "replace")
+    for line in text.replace("\r\n", "\n").replace("\r", "\n").split("\n"):
+        line = line.strip(" \t")
         if line.startswith("[") and "]" in line:
             name = line[1:line.index("]")].strip(" \t").lower()
             # A repeated section is never searched.
             current = None if name in sections else sections.setdefault(name, {})
-            continue
-        if current is None or "=" not in line:
-            continue
-        key, value = line.split("=", 1)
-        current.setdefault(key.strip(" \t").lower(), value.strip(" \t"))
+        elif current is not None and "=" in line:
+            key, value = line.split("=", 1)
+            current.setdefault(key.strip(" \t").lower(), value.strip(" \t"))
     return sections
 
 
 def profile_value(path, section, key):
-    try:
-        return read_profile(path).get(section.lower(), {}).get(key.lower())
-    except OSError:
-        return None
+    return read_profile(path).get(section.lower(), {}).get(key.lower())
 
 
 def wait_for_value(path, section, key, wanted, timeout_s=SETTING_TIMEOUT_S):

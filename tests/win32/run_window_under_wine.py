@@ -24,7 +24,6 @@ window_probe.exe reads the window's controls from inside the Wine session. Stand
 python3-xlib, and the commands Xvfb, xdpyinfo, xdotool, wine, wineserver and import.
 """
 
-import ctypes
 import json
 import os
 import shutil
@@ -34,7 +33,12 @@ import sys
 import tempfile
 import time
 
-from Xlib import X, display, protocol
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+# The X server, xdotool and velmo.ini helpers of the Linux window's test.
+from run_e2e import (Abort, Report, die_with_parent, file_bytes, profile_value,  # noqa: E402
+                     screenshot, send_wm_delete, start_xvfb, stop_process, wait_for_value,
+                     xdotool)
+from run_e2e import window_geometry as x_geometry  # noqa: E402
 
 TITLE = "Hollenby Tarnwick"
 OUTER_LEFT, OUTER_TOP = 278, 106
@@ -72,74 +76,6 @@ EXIT_TIMEOUT_S = 15.0
 SETTING_TIMEOUT_S = 8.0
 
 
-class Abort(Exception):
-    """A failure after which the remaining checks have nothing to look at."""
-
-
-class Report:
-    def __init__(self):
-        self.failures = 0
-
-    def check(self, name, ok, why=""):
-        if ok:
-            print(f"PASS  {name}", flush=True)
-        else:
-            self.failures += 1
-            print(f"FAIL  {name}: {why}", flush=True)
-        return ok
-
-    def info(self, text):
-        print(f"      {text}", flush=True)
-
-
-def die_with_parent():
-    # Xvfb and Wine must not outlive us if we are killed outright (a CTest timeout).
-    libc = ctypes.CDLL(None, use_errno=True)
-    libc.prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
-
-
-def stop_process(proc, grace_s=3.0):
-    if proc is None or proc.poll() is not None:
-        return
-    proc.terminate()
-    try:
-        proc.wait(timeout=grace_s)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        proc.wait()
-
-
-def start_xvfb(log_dir):
-    """Xvfb on the first free display from :140 up (the Linux window's test starts at :97)."""
-    for number in range(140, 180):
-        if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
-            continue
-        log = open(os.path.join(log_dir, f"xvfb-{number}.log"), "wb")
-        proc = subprocess.Popen(
-            ["Xvfb", f":{number}", "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset"],
-            stdout=log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
-            preexec_fn=die_with_parent)
-        log.close()
-        deadline = time.monotonic() + 10.0
-        while time.monotonic() < deadline:
-            if proc.poll() is not None:
-                break  # lost a race for this display number; try the next one
-            if subprocess.run(["xdpyinfo", "-display", f":{number}"], stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL).returncode == 0:
-                return proc, number
-            time.sleep(0.1)
-        stop_process(proc)
-    raise Abort("no display from :140 up could be started with Xvfb")
-
-
-def xdotool(env, *args, check=False):
-    result = subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True,
-                            timeout=15)
-    if check and result.returncode != 0:
-        raise Abort(f"xdotool {' '.join(args)} failed: {result.stderr.strip()}")
-    return result
-
-
 def find_window(env, title):
     ids = xdotool(env, "search", "--onlyvisible", "--name", f"^{title}$").stdout.split()
     return int(ids[0]) if ids else None
@@ -157,12 +93,6 @@ def wait_for_window(env, title, proc, timeout_s=WINDOW_TIMEOUT_S):
     raise Abort(f"no visible window titled '{title}' within {timeout_s:.0f} s")
 
 
-def x_geometry(env, wid):
-    out = xdotool(env, "getwindowgeometry", "--shell", str(wid), check=True).stdout
-    values = dict(line.split("=", 1) for line in out.split() if "=" in line)
-    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
-
-
 def click(env, wid, x, y, repeat=1):
     xdotool(env, "mousemove", "--window", str(wid), str(x), str(y), check=True)
     time.sleep(0.1)
@@ -172,71 +102,6 @@ def click(env, wid, x, y, repeat=1):
 def click_centre(env, wid, place):
     x, y, w, h = place
     click(env, wid, x + w // 2, y + h // 2)
-
-
-def send_wm_delete(display_name, wid):
-    """Asks the window to close the way a window manager does."""
-    d = display.Display(display_name)
-    try:
-        win = d.create_resource_object("window", wid)
-        ev = protocol.event.ClientMessage(
-            window=win, client_type=d.intern_atom("WM_PROTOCOLS"),
-            data=(32, [d.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
-        win.send_event(ev, event_mask=X.NoEventMask)
-        d.sync()  # flush() alone sometimes loses the message
-    finally:
-        d.close()
-
-
-def screenshot(env, path, geometry):
-    x, y, w, h = geometry
-    subprocess.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "+repage", path],
-                   env=env, capture_output=True, timeout=20)
-    return os.path.exists(path)
-
-
-def read_profile(path):
-    """velmo.ini as the program reads it: names without letter case, first section and key win."""
-    sections = {}
-    current = None
-    try:
-        with open(path, "rb") as f:
-            raw = f.read()
-    except OSError:
-        return {}
-    text = raw.decode("utf-16") if raw.startswith(b"\xff\xfe") else raw.decode("utf-8", "replace")
-    for line in text.replace("\r\n", "\n").replace("\r", "\n").split("\n"):
-        line = line.strip(" \t")
-        if line.startswith("[") and "]" in line:
-            name = line[1:line.index("]")].strip(" \t").lower()
-            current = None if name in sections else sections.setdefault(name, {})
-        elif current is not None and "=" in line:
-            key, value = line.split("=", 1)
-            current.setdefault(key.strip(" \t").lower(), value.strip(" \t"))
-    return sections
-
-
-def profile_value(path, section, key):
-    return read_profile(path).get(section.lower(), {}).get(key.lower())
-
-
-def wait_for_value(path, section, key, wanted, timeout_s=SETTING_TIMEOUT_S):
-    deadline = time.monotonic() + timeout_s
-    value = None
-    while time.monotonic() < deadline:
-        value = profile_value(path, section, key)
-        if value == wanted:
-            return value
-        time.sleep(0.05)
-    return value
-
-
-def file_bytes(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read()
-    except OSError:
-        return None
 
 
 def windows_path(path):
@@ -368,7 +233,7 @@ def run(exe_given, probe_exe, run_unseen_exe, prefix, report, keep):
                  f"[Files]\r\nSource={windows_path(source)}\r\n"
                  f"Target={windows_path(target)}\r\n").encode())
 
-    xvfb, number = start_xvfb(logs)
+    xvfb, number = start_xvfb(logs, first=140, last=180)
     keep["xvfb"] = xvfb
     display_name = f":{number}"
     report.info(f"Xvfb on {display_name}; work folder {work}")
@@ -423,7 +288,7 @@ def run(exe_given, probe_exe, run_unseen_exe, prefix, report, keep):
     # A toggle: stored at once.
     time.sleep(0.3)  # the first paint
     click_centre(env, wid, PLACES["Button6"])
-    value = wait_for_value(ini, "Name", "Auto", "1")
+    value = wait_for_value(ini, "Name", "Auto", "1", timeout_s=SETTING_TIMEOUT_S)
     report.check("Auto Name click stores [Name] Auto=1 at once", value == "1",
                  f"[Name] Auto is {value!r}")
     button6 = wait_for_control(wine, probe_exe, "Button6", lambda c: c["text"] == "Auto Name: On")

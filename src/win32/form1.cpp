@@ -21,6 +21,7 @@ namespace tarnwick {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"TForm1";
+constexpr UINT kAddHintsMessage = WM_APP + 1;
 
 // Control identifiers; above IDOK and IDCANCEL, which the dialog keys send.
 enum ControlId : int {
@@ -245,6 +246,10 @@ HWND TForm1::MakeControl(const wchar_t* window_class, const std::wstring& text, 
 
 void TForm1::AddHint(HWND control, const char* hint) {
   if (hint == nullptr || *hint == 0) return;
+  if (!shown_) {
+    waiting_hints_.emplace_back(control, hint);
+    return;
+  }
   if (tooltip_ == nullptr) {
     tooltip_ =
         ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
@@ -259,6 +264,12 @@ void TForm1::AddHint(HWND control, const char* hint) {
   tool.uId = reinterpret_cast<UINT_PTR>(control);
   tool.lpszText = text.data();
   ::SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void TForm1::AddWaitingHints() {
+  shown_ = true;
+  for (const auto& [control, hint] : waiting_hints_) AddHint(control, hint);
+  waiting_hints_.clear();
 }
 
 void TForm1::BuildControls() {
@@ -404,6 +415,8 @@ void TForm1::Start() {
 void TForm1::Show(int show_command) {
   ::ShowWindow(window_, show_command);
   ::UpdateWindow(window_);
+  // Posted messages come before input: the hints are there before the mouse can ask for one.
+  ::PostMessageW(window_, kAddHintsMessage, 0, 0);
 }
 
 void TForm1::Handle(const Handler& handler) {
@@ -621,6 +634,9 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM w, LPARAM l) {
       return 0;
     case WM_DESTROY:
       ::PostQuitMessage(0);
+      return 0;
+    case kAddHintsMessage:
+      AddWaitingHints();
       return 0;
     default:
       break;

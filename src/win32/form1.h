@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/form_logic.h"
@@ -66,7 +67,10 @@ class TForm1 final : private StateView {
   // The chooser and the about text sit below the collapsed window; they are made when the
   // window first grows, which keeps start-up as quick and small as a bare window's.
   void BuildLowerControls();
+  // Hints wait until the window has shown: the tooltip control is not needed for its first
+  // paint, and making it costs as much as several buttons.
   void AddHint(HWND control, const char* hint);
+  void AddWaitingHints();
   void MakeFonts();
   void ApplyFonts();
   void PlaceControls();
@@ -111,6 +115,8 @@ class TForm1 final : private StateView {
   HWND url_label_ = nullptr;
   HWND memo1_ = nullptr;
   HWND tooltip_ = nullptr;
+  bool shown_ = false;  // the window has shown: hints go to the tooltip control at once
+  std::vector<std::pair<HWND, const char*>> waiting_hints_;
   std::vector<Placed> placed_;
 
   HFONT window_font_ = nullptr;

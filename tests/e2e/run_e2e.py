@@ -379,44 +379,54 @@ def run(exe_given, report, keep):
     second.stop()
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(f"usage: {sys.argv[0]} <path-to-tarnwick>", file=sys.stderr)
-        return 2
-    # A CTest timeout or ^C still runs the clean-up below.
+def run_checks(title, run, keep, stop):
+    """Runs `run(report)`; then `stop(report)` ends what it started, the work folder in
+    keep["work"] goes unless a check failed, and the outcome is printed. Returns the exit status.
+    A CTest timeout or ^C still runs the clean-up."""
     for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         signal.signal(sig, lambda s, _f: sys.exit(128 + s))
-
     report = Report()
-    keep = {"work": None, "xvfb": None, "session": None, "shots": []}
     started = time.monotonic()
     try:
-        run(os.path.abspath(sys.argv[1]), report, keep)
+        run(report)
     except Abort as e:
         report.check("run could continue", False, str(e))
     except Exception as e:  # a fault in the harness itself still gets reported as a failure
         report.check("harness ran without error", False, f"{type(e).__name__}: {e}")
     finally:
-        session = keep["session"]
-        if session is not None:
-            session.stop()
-            if report.failures:
-                report.info(f"program output ({session.log_path}):\n{session.log_tail()}")
-        stop_process(keep["xvfb"])
+        stop(report)
         if keep["work"]:
             if report.failures:
                 report.info(f"kept for inspection: {keep['work']}")
-                for shot in keep["shots"]:
+                for shot in keep.get("shots", []):
                     report.info(f"screenshot: {shot}")
             else:
                 shutil.rmtree(keep["work"], ignore_errors=True)
 
     elapsed = time.monotonic() - started
     if report.failures:
-        print(f"end-to-end: {report.failures} check(s) failed ({elapsed:.1f} s)")
+        print(f"{title}: {report.failures} check(s) failed ({elapsed:.1f} s)")
         return 1
-    print(f"end-to-end: all checks passed ({elapsed:.1f} s)")
+    print(f"{title}: all checks passed ({elapsed:.1f} s)")
     return 0
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(f"usage: {sys.argv[0]} <path-to-tarnwick>", file=sys.stderr)
+        return 2
+    keep = {"work": None, "xvfb": None, "session": None, "shots": []}
+
+    def stop(report):
+        session = keep["session"]
+        if session is not None:
+            session.stop()
+            if report.failures:
+                report.info(f"program output ({session.log_path}):\n{session.log_tail()}")
+        stop_process(keep["xvfb"])
+
+    return run_checks("end-to-end", lambda report: run(os.path.abspath(sys.argv[1]), report, keep),
+                      keep, stop)
 
 
 if __name__ == "__main__":

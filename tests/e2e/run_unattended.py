@@ -145,27 +145,15 @@ def main():
     if len(sys.argv) != 2:
         print(f"usage: {sys.argv[0]} <path-to-tarnwick>", file=sys.stderr)
         return 2
-    report = e2e.Report()
     keep = {"work": None, "xvfb": None, "proc": None}
-    started = time.monotonic()
-    try:
-        run(os.path.abspath(sys.argv[1]), report, keep)
-    except e2e.Abort as e:
-        report.check("run could continue", False, str(e))
-    finally:
+
+    def stop(_report):
         e2e.stop_process(keep["proc"])
         e2e.stop_process(keep["xvfb"])
-        if keep["work"]:
-            if report.failures:
-                report.info(f"kept for inspection: {keep['work']}")
-            else:
-                shutil.rmtree(keep["work"], ignore_errors=True)
-    elapsed = time.monotonic() - started
-    if report.failures:
-        print(f"unattended runs: {report.failures} check(s) failed ({elapsed:.1f} s)")
-        return 1
-    print(f"unattended runs: all checks passed ({elapsed:.1f} s)")
-    return 0
+
+    return e2e.run_checks("unattended runs",
+                          lambda report: run(os.path.abspath(sys.argv[1]), report, keep), keep,
+                          stop)
 
 
 if __name__ == "__main__":

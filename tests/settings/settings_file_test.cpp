@@ -196,6 +196,19 @@ TEST(SettingsFileTest, TwoProgramsWritingAtOnceLoseNoSetting) {
   EXPECT_EQ(missing, 0) << ReadFile(path);
 }
 
+// A writer that switches Auto Name on as soon as the lock is free; `written` tells whether it
+// did.
+std::thread AutoNameWriterWaitingForTheLock(const std::string& path, bool& written) {
+  return std::thread([path, &written] {
+    try {
+      SettingsFile settings(path, std::chrono::seconds(10));
+      settings.WriteSettingFlag("Name", "Auto", true);
+      written = true;
+    } catch (const SettingsWriteError&) {
+    }
+  });
+}
+
 // Another program holds the lock while it puts a new file in place: the write that waited
 // starts from the new file.
 TEST(SettingsFileTest, AWaitingWriteStartsFromTheFileTheHolderLeft) {
@@ -206,14 +219,7 @@ TEST(SettingsFileTest, AWaitingWriteStartsFromTheFileTheHolderLeft) {
   ASSERT_TRUE(holder->Acquired());
 
   bool written = false;
-  std::thread waiting([&] {
-    try {
-      SettingsFile settings(path, std::chrono::seconds(10));
-      settings.WriteSettingFlag("Name", "Auto", true);
-      written = true;
-    } catch (const SettingsWriteError&) {
-    }
-  });
+  std::thread waiting = AutoNameWriterWaitingForTheLock(path, written);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));  // it is waiting
   EXPECT_EQ(ReadFile(path), "[Files]\nSource=/old\n") << "the write went past the lock";
   WriteFile(folder / "new", "[Files]\nSource=/new\n");
@@ -242,14 +248,7 @@ TEST(SettingsFileTest, AWaitingWriteFollowsTheFileThatReplacedTheOneItWaitedFor)
   ASSERT_TRUE(first->Acquired());
 
   bool written = false;
-  std::thread waiting([&] {
-    try {
-      SettingsFile settings(path, std::chrono::seconds(10));
-      settings.WriteSettingFlag("Name", "Auto", true);
-      written = true;
-    } catch (const SettingsWriteError&) {
-    }
-  });
+  std::thread waiting = AutoNameWriterWaitingForTheLock(path, written);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));  // it has found the old file
   replace("[Files]\nSource=/new\n");
   auto second = std::make_unique<FileUpdateLock>(path, std::chrono::milliseconds(0));

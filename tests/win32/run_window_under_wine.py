@@ -27,7 +27,6 @@ python3-xlib, and the commands Xvfb, xdpyinfo, xdotool, wine, wineserver and imp
 import json
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -35,7 +34,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 # The X server, xdotool and velmo.ini helpers of the Linux window's test.
-from run_e2e import (Abort, Report, die_with_parent, file_bytes, profile_value,  # noqa: E402
+from run_e2e import (Abort, die_with_parent, file_bytes, profile_value, run_checks,  # noqa: E402
                      screenshot, send_wm_delete, start_xvfb, stop_process, wait_for_value,
                      xdotool)
 from run_e2e import window_geometry as x_geometry  # noqa: E402
@@ -446,35 +445,16 @@ def main():
         print(f"usage: {sys.argv[0]} TARNWICK_EXE WINDOW_PROBE_EXE RUN_UNSEEN_EXE PREFIX",
               file=sys.stderr)
         return 2
-    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-        signal.signal(sig, lambda s, _f: sys.exit(128 + s))
-
-    report = Report()
     keep = {"work": None, "xvfb": None, "wine": None, "proc": None, "shots": []}
-    started = time.monotonic()
-    try:
-        run(*(os.path.abspath(arg) for arg in sys.argv[1:5]), report, keep)
-    except Abort as e:
-        report.check("run could continue", False, str(e))
-    except Exception as e:  # a fault in the harness itself is still a failure
-        report.check("harness ran without error", False, f"{type(e).__name__}: {e}")
-    finally:
+
+    def stop(_report):
         stop_process(keep["proc"])
         if keep["wine"] is not None:
             keep["wine"].stop()
         stop_process(keep["xvfb"])
-        if keep["work"]:
-            if report.failures:
-                report.info(f"kept for inspection: {keep['work']}")
-            else:
-                shutil.rmtree(keep["work"], ignore_errors=True)
 
-    elapsed = time.monotonic() - started
-    if report.failures:
-        print(f"window under Wine: {report.failures} check(s) failed ({elapsed:.1f} s)")
-        return 1
-    print(f"window under Wine: all checks passed ({elapsed:.1f} s)")
-    return 0
+    args = [os.path.abspath(arg) for arg in sys.argv[1:5]]
+    return run_checks("window under Wine", lambda report: run(*args, report, keep), keep, stop)
 
 
 if __name__ == "__main__":

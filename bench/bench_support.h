@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "copy/copy_command.h"
-#include "platform/services.h"
+#include "commands/copy_command.h"
+#include "commands/services.h"
 #include "state/main_window_state.h"
 
 namespace tarnwick::bench {

@@ -15,7 +15,7 @@
 
 #include "bench_support.h"
 #include "ratio_reporter.h"
-#include "ui/directory_list.h"
+#include "qt/directory_list.h"
 
 namespace tarnwick::bench {
 namespace {

@@ -28,10 +28,10 @@
 #include "platform/clock.h"
 #include "platform/executable_location.h"
 #include "quit_when_shown.h"
-#include "ui/application.h"
-#include "ui/copy_progress_painter.h"
-#include "ui/main_window.h"
-#include "ui/qt_platform.h"
+#include "qt/application.h"
+#include "qt/copy_progress_painter.h"
+#include "qt/main_window.h"
+#include "qt/qt_platform.h"
 
 namespace tarnwick::bench {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "quit_when_shown.h"
-#include "ui/application.h"
+#include "qt/application.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/startup.h"
-#include "platform/services.h"
+#include "commands/services.h"
 #include "state/main_window_state.h"
 
 namespace tarnwick {

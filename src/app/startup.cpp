@@ -3,7 +3,7 @@
 #include "app/error_guard.h"
 #include "app/version.h"
 #include "commands/selection.h"
-#include "copy/copy_command.h"
+#include "commands/copy_command.h"
 #include "platform/path_kind.h"
 #include "platform/path_text.h"
 #include "settings/settings_file.h"

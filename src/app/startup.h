@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/services.h"
+#include "commands/services.h"
 #include "state/main_window_state.h"
 
 namespace tarnwick {

@@ -4,7 +4,7 @@
 
 #include "app/form_logic.h"
 #include "app/startup.h"
-#include "copy/copy_command.h"
+#include "commands/copy_command.h"
 #include "settings/settings_file.h"
 
 namespace tarnwick {

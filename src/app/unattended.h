@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/services.h"
+#include "commands/services.h"
 #include "state/main_window_state.h"
 
 namespace tarnwick {

@@ -2,7 +2,7 @@
 // the settings file holds, and the caption shows what was written.
 #pragma once
 
-#include "platform/services.h"
+#include "commands/services.h"
 #include "state/main_window_state.h"
 
 namespace tarnwick {

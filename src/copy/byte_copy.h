@@ -4,10 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
+#include "platform/block_writer.h"
 #include "platform/copy_progress.h"
 #include "platform/replacement_file.h"
 #include "platform/source_file.h"
@@ -15,11 +15,6 @@
 namespace tarnwick {
 
 inline constexpr std::size_t kCopyBlockSize = 2048;
-
-// Writes one block of a copy to `output`: output.Write(data, size) unless a test needs a disk
-// that fails, or a source that changes, at a chosen moment. Returns what Write returns.
-using BlockWriter =
-    std::function<std::int64_t(ReplacementFile& output, const char* data, std::size_t size)>;
 
 // kCancelled: the progress watcher stopped the copy; nothing was replaced or deleted.
 enum class CopyResult { kCompleted, kSourceMissing, kFailed, kCancelled };

@@ -10,11 +10,11 @@
 #include "app/version.h"
 #include "commands/option_toggles.h"
 #include "commands/selection.h"
-#include "copy/copy_command.h"
+#include "commands/copy_command.h"
 #include "platform/late_bound_windows.h"
 #include "platform/quiet_drive_errors_windows.h"
 #include "platform/utf16_windows.h"
-#include "state/display_form.h"
+#include "view/display_form.h"
 
 namespace tarnwick {
 

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "app/form_logic.h"
-#include "commands/drive_folders.h"
-#include "commands/folder_list.h"
-#include "platform/services.h"
+#include "chooser/drive_folders.h"
+#include "chooser/folder_list.h"
+#include "commands/services.h"
 #include "state/main_window_state.h"
-#include "state/window_layout.h"
+#include "view/window_layout.h"
 
 namespace tarnwick {
 

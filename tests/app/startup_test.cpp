@@ -7,7 +7,7 @@
 #include "app/error_guard.h"
 #include "app/form_logic.h"
 #include "commands/selection.h"
-#include "copy/copy_command.h"
+#include "commands/copy_command.h"
 #include "platform/current_folder.h"
 #include "settings/settings_file.h"
 #include "support/test_support.h"

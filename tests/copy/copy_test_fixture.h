@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "copy/copy_command.h"
+#include "commands/copy_command.h"
+#include "copy/byte_copy.h"
 #include "settings/settings_file.h"
 #include "support/test_support.h"
 

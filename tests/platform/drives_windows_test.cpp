@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "commands/drive_folders.h"
+#include "chooser/drive_folders.h"
 #include "state/main_window_state.h"
 #include "support/test_support.h"
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "commands/folder_list.h"
+#include "chooser/folder_list.h"
 #include "state/main_window_state.h"
 #include "support/test_support.h"
 

@@ -13,7 +13,7 @@
 
 #include "platform/native_path.h"
 #include "platform/path_text.h"
-#include "platform/services.h"
+#include "commands/services.h"
 
 namespace tarnwick::testing {
 

@@ -1,0 +1,29 @@
+// The copy button: compose the destination, show it, copy, report, and for a move delete the
+// source.
+#pragma once
+
+#include <string>
+
+#include "commands/services.h"
+#include "state/main_window_state.h"
+
+namespace tarnwick {
+
+namespace copy_message {
+inline constexpr const char* kInformationCaption = "Information";
+inline constexpr const char* kWarningCaption = "Warning";
+inline constexpr const char* kFileNotFound = "File to copy not found";
+inline constexpr const char* kCouldNotBeCopied = " could not be copied.";
+inline constexpr const char* kCouldNotBeDeleted = " could not be deleted.";
+}  // namespace copy_message
+
+void Button1Click(MainWindowState& state, const Services& services);
+
+// Button1Click for callers that need the outcome: true when the copy completed.
+bool CopyCommand(MainWindowState& state, const Services& services);
+
+// Copies and reports the outcome itself; true when the copy completed.
+bool CopySourceToTarget(MainWindowState& state, const Services& services, const std::string& source,
+                        const std::string& destination);
+
+}  // namespace tarnwick

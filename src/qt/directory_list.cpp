@@ -1,0 +1,141 @@
+#include "qt/directory_list.h"
+
+#include <QAbstractListModel>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyledItemDelegate>
+
+#include "chooser/folder_list.h"
+
+namespace tarnwick {
+namespace {
+
+constexpr int kItemHeight = 16;
+constexpr int kIconSize = 14;
+constexpr int kIndentPerLevel = 6;
+constexpr int kDepthRole = Qt::UserRole;
+
+// Indents each item by its depth so the chain reads like a tree.
+class IndentingDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem indented(option);
+    indented.rect.setLeft(option.rect.left() + Indent(index));
+    QStyledItemDelegate::paint(painter, indented, index);
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return {QStyledItemDelegate::sizeHint(option, index).width() + Indent(index), kItemHeight};
+  }
+
+ private:
+  static int Indent(const QModelIndex& index) {
+    return kIndentPerLevel * index.data(kDepthRole).toInt();
+  }
+};
+
+}  // namespace
+
+// The logic's folder list as Qt's views want it.
+class FolderListModel : public QAbstractListModel {
+ public:
+  FolderListModel(QIcon open_icon, QIcon closed_icon, QObject* parent)
+      : QAbstractListModel(parent),
+        open_icon_(std::move(open_icon)),
+        closed_icon_(std::move(closed_icon)) {}
+
+  void Show(const QString& folder) {
+    beginResetModel();
+    list_ = FolderList(folder.toStdString());
+    endResetModel();
+  }
+
+  int ChainLength() const { return static_cast<int>(list_.ChainLength()); }
+
+  QString PathAt(int row) const {
+    return row < 0 ? QString()
+                   : QString::fromStdString(list_.PathAt(static_cast<std::size_t>(row)));
+  }
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : static_cast<int>(list_.Size());
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const auto row = static_cast<std::size_t>(index.row());
+    switch (role) {
+      case Qt::DisplayRole:
+        return QString::fromStdString(list_.NameAt(row));
+      case Qt::DecorationRole:
+        return list_.OnChain(row) ? open_icon_ : closed_icon_;
+      case Qt::ToolTipRole:
+        return PathAt(index.row());
+      case kDepthRole:
+        return static_cast<int>(list_.DepthAt(row));
+      default:
+        return {};
+    }
+  }
+
+ private:
+  QIcon open_icon_;
+  QIcon closed_icon_;
+  FolderList list_{std::string()};
+};
+
+DirectoryList::DirectoryList(QWidget* parent)
+    : QListView(parent),
+      model_(new FolderListModel(style()->standardIcon(QStyle::SP_DirOpenIcon),
+                                 style()->standardIcon(QStyle::SP_DirIcon), this)) {
+  setModel(model_);
+  setItemDelegate(new IndentingDelegate(this));
+  setUniformItemSizes(true);
+  setIconSize(QSize(kIconSize, kIconSize));
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void DirectoryList::ShowFolder(const QString& folder) {
+  shown_folder_ = folder;
+  model_->Show(folder);
+  if (model_->ChainLength() == 0) return;
+  const QModelIndex own_item = model_->index(model_->ChainLength() - 1);
+  selectionModel()->setCurrentIndex(own_item, QItemSelectionModel::ClearAndSelect);
+  // The whole chain from the root when it fits, else the shown folder among its neighbours.
+  scrollToTop();
+  if (!viewport()->rect().contains(visualRect(own_item))) {
+    scrollTo(own_item, QAbstractItemView::PositionAtCenter);
+  }
+}
+
+QString DirectoryList::FolderAt(int row) const { return model_->PathAt(row); }
+
+void DirectoryList::mouseDoubleClickEvent(QMouseEvent* event) {
+  // Decided here rather than through the activated signal, which some styles also send on a
+  // single click.
+  const QModelIndex index = indexAt(event->position().toPoint());
+  const QString folder = index.isValid() ? FolderAt(index.row()) : QString();
+  QListView::mouseDoubleClickEvent(event);
+  if (event->button() == Qt::LeftButton && !folder.isEmpty()) emit FolderActivated(folder, true);
+}
+
+void DirectoryList::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (!enter || !plain) {
+    QListView::keyPressEvent(event);
+    return;
+  }
+  // Taken here so it does not also reach a default button of the window.
+  event->accept();
+  const QModelIndex current = currentIndex();
+  if (current.isValid()) emit FolderActivated(FolderAt(current.row()), false);
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,61 @@
+#include "qt/display_probe.h"
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace tarnwick {
+
+namespace {
+
+std::string_view Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+bool XServerAnswers(std::string_view display) {
+  if (display.empty()) return false;
+  xcb_connection_t* connection = xcb_connect(std::string(display).c_str(), nullptr);
+  const bool answered = xcb_connection_has_error(connection) == 0;
+  xcb_disconnect(connection);
+  return answered;
+}
+
+// A compositor listens on a socket in XDG_RUNTIME_DIR, or at the absolute path given.
+bool WaylandAnswers(std::string_view name) {
+  if (name.empty()) return false;
+  std::string path(name);
+  if (path.front() != '/') {
+    const std::string_view runtime = Environment("XDG_RUNTIME_DIR");
+    if (runtime.empty()) return false;
+    path = std::string(runtime) + "/" + path;
+  }
+  sockaddr_un address{};
+  if (path.size() >= sizeof address.sun_path) return false;
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  const bool answered =
+      ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return answered;
+}
+
+}  // namespace
+
+bool DisplayReachable() {
+  const std::string_view platform = Environment("QT_QPA_PLATFORM");
+  const bool window_system =
+      platform.empty() || platform.starts_with("xcb") || platform.starts_with("wayland");
+  if (!window_system) return true;
+  return WaylandAnswers(Environment("WAYLAND_DISPLAY")) || XServerAnswers(Environment("DISPLAY"));
+}
+
+}  // namespace tarnwick

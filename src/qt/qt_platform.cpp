@@ -1,0 +1,128 @@
+#include "qt/qt_platform.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QHash>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QStorageInfo>
+#include <QUrl>
+
+#include "platform/volumes.h"
+
+namespace tarnwick {
+
+namespace {
+
+QMessageBox::Icon IconOf(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::kInformation:
+      return QMessageBox::Information;
+    case MessageIcon::kWarning:
+      return QMessageBox::Warning;
+    case MessageIcon::kError:
+      return QMessageBox::Critical;
+    case MessageIcon::kQuestion:
+      return QMessageBox::Question;
+  }
+  return QMessageBox::NoIcon;
+}
+
+int RunBox(const Message& message, QMessageBox::StandardButtons buttons) {
+  // No parent: the box is centred on the screen, and can show before the window does.
+  QMessageBox box(IconOf(message.icon), QString::fromStdString(message.caption),
+                  QString::fromStdString(message.text), buttons);
+  box.setTextFormat(Qt::PlainText);
+  box.setWindowModality(Qt::ApplicationModal);
+  return box.exec();
+}
+
+}  // namespace
+
+void QtMessageBoxes::Show(const Message& message) { RunBox(message, QMessageBox::Ok); }
+
+bool QtMessageBoxes::Ask(const Message& message) {
+  QMessageBox box(IconOf(message.icon), QString::fromStdString(message.caption),
+                  QString::fromStdString(message.text), QMessageBox::Yes | QMessageBox::No);
+  box.setTextFormat(Qt::PlainText);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.setDefaultButton(message.default_answer == Answer::kNo ? QMessageBox::No : QMessageBox::Yes);
+  return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<std::string> QtOpenFileDialog::ChooseFile(const OpenFileRequest& request) {
+  QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(request.title),
+                     QString::fromStdString(request.initial_folder),
+                     QString::fromStdString(request.filter_name) + " (*)");
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().constFirst().toStdString();
+}
+
+void QtUrlOpener::OpenUrl(const std::string& address) {
+  QDesktopServices::openUrl(QUrl(QString::fromStdString(address), QUrl::StrictMode));
+}
+
+std::vector<Drive> QtDriveList::Drives() const {
+  std::vector<MountedVolume> mounted;
+  QHash<QString, QString> labels_by_root;
+  for (const QStorageInfo& storage : QStorageInfo::mountedVolumes()) {
+    if (!storage.isValid()) continue;
+    mounted.push_back({.root_path = storage.rootPath().toStdString(),
+                       .device = storage.device().toStdString(),
+                       .file_system_type = storage.fileSystemType().toStdString()});
+    labels_by_root.insert(storage.rootPath(), storage.name());
+  }
+  std::vector<Drive> drives;
+  for (const MountedVolume& volume : UserVolumes(mounted)) {
+    const QString root = QString::fromStdString(volume.root_path);
+    drives.push_back({volume.root_path, labels_by_root.value(root).toStdString()});
+  }
+  return drives;
+}
+
+QString TimeLocaleName(const QString& lc_all, const QString& lc_time, const QString& lang) {
+  for (const QString& value : {lc_all, lc_time, lang}) {
+    if (!value.isEmpty()) return value;
+  }
+  return "C";
+}
+
+LocaleFormats TimeLocaleFormats() {
+  return LocaleFormatsFrom(
+      QLocale(TimeLocaleName(qEnvironmentVariable("LC_ALL"), qEnvironmentVariable("LC_TIME"),
+                             qEnvironmentVariable("LANG"))));
+}
+
+LocaleFormats LocaleFormatsFrom(const QLocale& locale) {
+  LocaleFormats formats;
+  if (locale.language() == QLocale::C) return formats;
+
+  formats.short_date_pattern = locale.dateFormat(QLocale::ShortFormat).toStdString();
+  QString time = locale.timeFormat(QLocale::LongFormat);
+  time.remove(QRegularExpression("'[^']*'"));  // quoted text is no pattern letter
+  const qsizetype hour = time.indexOf(QRegularExpression("[hH]"));
+  const qsizetype marker = time.indexOf(QRegularExpression("[aA]"));
+  formats.hour_leading_zero = hour >= 0 && hour + 1 < time.size() && time[hour + 1] == time[hour];
+  formats.twelve_hour_clock = marker >= 0;
+  formats.marker_before_hour = marker >= 0 && hour >= 0 && marker < hour;
+  formats.am_marker = locale.amText().toStdString();
+  formats.pm_marker = locale.pmText().toStdString();
+  for (int month = 1; month <= 12; ++month) {
+    formats.short_month_names[month - 1] =
+        locale.monthName(month, QLocale::ShortFormat).toStdString();
+    formats.long_month_names[month - 1] =
+        locale.monthName(month, QLocale::LongFormat).toStdString();
+  }
+  for (int day = 1; day <= 7; ++day) {  // Qt counts from Monday, the names from Sunday
+    formats.short_day_names[day % 7] = locale.dayName(day, QLocale::ShortFormat).toStdString();
+    formats.long_day_names[day % 7] = locale.dayName(day, QLocale::LongFormat).toStdString();
+  }
+  return formats;
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,55 @@
+#include "view/display_form.h"
+
+#include <vector>
+
+#include "platform/path_text.h"
+
+namespace tarnwick {
+
+namespace {
+
+constexpr std::string_view kEllipsis = "...";
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// "..." and as many whole characters from the end of `text` as fit.
+std::string ElidedLeft(std::string_view text, const TextWidth& width_of, int width) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::string candidate = std::string(kEllipsis) + std::string(text.substr(start));
+    if (width_of(candidate) <= width) return candidate;
+    do {
+      ++start;
+    } while (start < text.size() && IsContinuationByte(text[start]));
+  }
+  return std::string(kEllipsis);
+}
+
+}  // namespace
+
+std::string DisplayForm(std::string_view path, const TextWidth& width_of, int width) {
+  if (width_of(path) <= width) return std::string(path);
+  const std::size_t root_length = RootLength(path);
+  std::vector<std::string_view> parts;
+  for (std::size_t start = root_length; start < path.size();) {
+    std::size_t end = start;
+    while (end < path.size() && !IsPathSeparator(path[end])) ++end;
+    if (end > start) parts.push_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  const std::string root(path.substr(0, root_length));  // "/", "C:\", "\\server\share\"
+  // A folder written with its trailing separator keeps it: that is how a folder shows.
+  const bool trailing = !parts.empty() && IsPathSeparator(path.back());
+  for (std::size_t first = 1; first < parts.size(); ++first) {
+    std::string candidate = root + std::string(kEllipsis);
+    for (std::size_t i = first; i < parts.size(); ++i) {
+      candidate += kPreferredSeparator;
+      candidate += parts[i];
+    }
+    if (trailing) candidate += kPreferredSeparator;
+    if (width_of(candidate) <= width) return candidate;
+  }
+  return ElidedLeft(path, width_of, width);
+}
+
+}  // namespace tarnwick

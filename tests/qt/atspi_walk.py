@@ -1,0 +1,199 @@
+#!/usr/bin/python3
+"""Walks the built program's window over AT-SPI, as a screen reader sees it.
+
+Usage: dbus-run-session -- /usr/bin/python3 tests/qt/atspi_walk.py <path-to-tarnwick>
+
+The program runs in a private Xvfb server (the first free display from :97 up, or from
+TARNWICK_FIRST_DISPLAY) with Qt's accessibility bridge on. Checks: the copy button is named for
+its action and described by the source path; the option buttons and the target are named; no
+object is named after the hidden "Panel1" caption; after "To" is pressed through its AT-SPI
+action, the folder list, the drive selector and the about text are shown and named.
+
+Needs python3-pyatspi, at-spi2-core and dbus (dbus-run-session). Exit code 0 when every check
+passed.
+"""
+
+import ctypes
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+
+APP_NAME = "Tarnwick"
+TITLE = "Hollenby Tarnwick"
+TIMEOUT_S = 15.0
+
+
+class Abort(Exception):
+    pass
+
+
+def die_with_parent():
+    libc = ctypes.CDLL(None, use_errno=True)
+    libc.prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+
+
+def stop(proc):
+    if proc is None or proc.poll() is not None:
+        return
+    proc.terminate()
+    try:
+        proc.wait(timeout=3)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
+def start_xvfb(log_dir):
+    first = int(os.environ.get("TARNWICK_FIRST_DISPLAY", "97"))
+    for number in range(first, first + 40):
+        if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
+            continue
+        with open(os.path.join(log_dir, f"xvfb-{number}.log"), "wb") as log:
+            proc = subprocess.Popen(
+                ["Xvfb", f":{number}", "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+                 "-noreset"],
+                stdout=log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
+                preexec_fn=die_with_parent)
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            if proc.poll() is not None:
+                break  # lost a race for this number; try the next
+            if subprocess.run(["xdpyinfo", "-display", f":{number}"], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL).returncode == 0:
+                return proc, number
+            time.sleep(0.1)
+        stop(proc)
+    raise Abort(f"no display from :{first} up could be started with Xvfb")
+
+
+def children(node):
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield child
+
+
+def walk(node):
+    yield node
+    for child in children(node):
+        yield from walk(child)
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def wait_for(what, find, timeout_s=TIMEOUT_S):
+    deadline = time.monotonic() + timeout_s
+    while time.monotonic() < deadline:
+        found = find()
+        if found is not None:
+            return found
+        time.sleep(0.2)
+    raise Abort(f"no {what} within {timeout_s:.0f} s")
+
+
+def find_window():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in children(desktop):
+        if app.name == APP_NAME:
+            for window in children(app):
+                if window.name == TITLE:
+                    return window
+    return None
+
+
+def by_name(window, role, name):
+    for node in walk(window):
+        if node.getRoleName() == role and node.name == name:
+            return node
+    return None
+
+
+def press(node):
+    action = node.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    action.doAction(names.index("Press") if "Press" in names else 0)
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    program = os.path.abspath(sys.argv[1])
+    failures = 0
+
+    def check(name, ok, why=""):
+        nonlocal failures
+        print(f"PASS  {name}" if ok else f"FAIL  {name}: {why}", flush=True)
+        failures += 0 if ok else 1
+
+    work = tempfile.mkdtemp(prefix="tarnwick-atspi-")
+    xvfb = app = None
+    try:
+        job = os.path.join(work, "job")
+        target = os.path.join(work, "backup")
+        os.makedirs(os.path.join(target, "2026"))
+        os.makedirs(job)
+        shutil.copy2(program, os.path.join(job, "tarnwick"))
+        source = os.path.join(work, "report.txt")
+        with open(source, "w") as f:
+            f.write("report\n")
+        with open(os.path.join(job, "velmo.ini"), "w") as f:
+            f.write(f"[Files]\nSource={source}\nTarget={target}\n")
+        runtime = os.path.join(work, "runtime")
+        os.makedirs(runtime, mode=0o700)
+
+        xvfb, number = start_xvfb(work)
+        pyatspi.Registry.getDesktop(0)  # starts the accessibility bus before the program looks
+        env = dict(os.environ, DISPLAY=f":{number}", QT_QPA_PLATFORM="xcb",
+                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_RUNTIME_DIR=runtime)
+        app = subprocess.Popen([os.path.join(job, "tarnwick")], cwd=job, env=env,
+                               stdin=subprocess.DEVNULL, preexec_fn=die_with_parent)
+        window = wait_for("window on the accessibility bus", find_window)
+        check("the window is a frame named by its title", window.getRoleName() == "frame",
+              window.getRoleName())
+
+        copy = by_name(window, "push button", "Copy")
+        check("the copy button is named for its action", copy is not None)
+        if copy is not None:
+            check("the copy button is described by the source", copy.description == source,
+                  repr(copy.description))
+        for name in ("From", "To", "Auto Execute: Off", "Auto Name: Off", "Auto Delete: Off"):
+            check(f"button {name!r}", by_name(window, "push button", name) is not None)
+        check("the target is read out", by_name(window, "label", target) is not None)
+        lower = [n.name for n in walk(window) if showing(n) and n.getRoleName() in
+                 ("list", "combo box", "text")]
+        check("the collapsed window shows no chooser or about text", not lower, repr(lower))
+
+        press(by_name(window, "push button", "To"))
+        folders = wait_for("shown folder list",
+                           lambda: next((n for n in walk(window) if n.getRoleName() == "list"
+                                         and n.name == "Folders" and showing(n)), None))
+        check("the folder list is named", folders is not None)
+        drive = by_name(window, "combo box", "Drive")
+        check("the drive selector is named", drive is not None and showing(drive))
+        about = by_name(window, "text", "About Tarnwick")
+        check("the about text is named", about is not None and showing(about))
+
+        names = [n.name for n in walk(window)]
+        check("no hidden caption is exposed", "Panel1" not in names, repr(names))
+    except Abort as error:
+        print(f"FAIL  {error}", flush=True)
+        failures += 1
+    finally:
+        stop(app)
+        stop(xvfb)
+        shutil.rmtree(work, ignore_errors=True)
+    print("all checks passed" if failures == 0 else f"{failures} check(s) failed", flush=True)
+    return 0 if failures == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,228 @@
+#include "qt/directory_list.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace tarnwick {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+using testing::WriteFile;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+std::vector<std::string> Rows(const DirectoryList& list) {
+  std::vector<std::string> rows;
+  for (int row = 0; row < list.model()->rowCount(); ++row) {
+    rows.push_back(list.FolderAt(row).toStdString());
+  }
+  return rows;
+}
+
+std::string TextAt(const DirectoryList& list, int row) {
+  return list.model()->index(row, 0).data().toString().toStdString();
+}
+
+// "/", "/tmp", "/tmp/x" for "/tmp/x".
+std::vector<std::string> ChainTo(const std::string& folder) {
+  std::vector<std::string> chain = {"/"};
+  fs::path path = "/";
+  for (const fs::path& part : fs::path(folder).relative_path()) {
+    path /= part;
+    chain.push_back(path.string());
+  }
+  return chain;
+}
+
+// Subfolders in an order no plain byte sort gives, next to things that are not folders.
+class DirectoryListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"beta", "Gamma", "alpha", "Alpha", ".hidden"}) {
+      fs::create_directory(temp_ / name);
+    }
+    WriteFile(temp_ / "afile.txt", "not a folder");
+    fs::create_directory_symlink(temp_ / "beta", temp_ / "link-to-beta");
+    fs::create_symlink(temp_ / "afile.txt", temp_ / "link-to-file");
+    fs::create_symlink(temp_ / "missing", temp_ / "dangling");
+    list_.resize(240, 400);
+    list_.show();
+  }
+
+  std::string Folder() const { return temp_.Path().string(); }
+  std::string Sub(const std::string& name) const { return temp_ / name; }
+  std::string Parent() const { return temp_.Path().parent_path().string(); }
+  int RowOf(const std::string& folder) const {
+    const std::vector<std::string> rows = Rows(list_);
+    const auto found = std::ranges::find(rows, folder);
+    return found == rows.end() ? -1 : static_cast<int>(found - rows.begin());
+  }
+  std::string Current() const { return list_.FolderAt(list_.currentIndex().row()).toStdString(); }
+  QPoint CenterOf(int row) const { return list_.visualRect(list_.model()->index(row, 0)).center(); }
+
+  void Click(int row) { QTest::mouseClick(list_.viewport(), Qt::LeftButton, {}, CenterOf(row)); }
+  // What a mouse sends for a double-click: press, release, double-click, release.
+  void DoubleClick(int row) {
+    Click(row);
+    QTest::mouseDClick(list_.viewport(), Qt::LeftButton, {}, CenterOf(row));
+    QTest::mouseRelease(list_.viewport(), Qt::LeftButton, {}, CenterOf(row));
+  }
+
+  TempFolder temp_;
+  DirectoryList list_;
+};
+
+TEST_F(DirectoryListTest, ShowsTheChainThenTheSubfoldersSorted) {
+  list_.ShowFolder(Q(Folder()));
+
+  std::vector<std::string> expected = ChainTo(Folder());
+  for (const char* name : {"Alpha", "alpha", "beta", "Gamma", "link-to-beta"}) {
+    expected.push_back(Sub(name));
+  }
+  EXPECT_EQ(Rows(list_), expected);  // no hidden folder
+  EXPECT_EQ(TextAt(list_, 0), "/");
+  EXPECT_EQ(TextAt(list_, RowOf(Sub("Gamma"))), "Gamma");
+}
+
+TEST_F(DirectoryListTest, SelectsTheShownFolder) {
+  list_.ShowFolder(Q(Folder()));
+
+  const QModelIndex current = list_.currentIndex();
+  EXPECT_EQ(current.row(), static_cast<int>(ChainTo(Folder()).size()) - 1);
+  EXPECT_EQ(Current(), Folder());
+  EXPECT_TRUE(list_.selectionModel()->isSelected(current));
+}
+
+TEST_F(DirectoryListTest, ItemsAreSixteenPixelsHigh) {
+  list_.ShowFolder(Q(Folder()));
+
+  EXPECT_EQ(list_.visualRect(list_.model()->index(0, 0)).height(), 16);
+  EXPECT_EQ(list_.visualRect(list_.model()->index(RowOf(Sub("beta")), 0)).height(), 16);
+}
+
+TEST_F(DirectoryListTest, RootItemsAreNotDoubledSeparators) {
+  list_.ShowFolder("/");
+
+  ASSERT_GT(list_.model()->rowCount(), 1);
+  EXPECT_EQ(list_.FolderAt(0), "/");
+  for (int row = 1; row < list_.model()->rowCount(); ++row) {
+    EXPECT_EQ(list_.FolderAt(row).toStdString(), "/" + TextAt(list_, row));
+  }
+}
+
+TEST_F(DirectoryListTest, SingleClickOnlySelects) {
+  list_.ShowFolder(Q(Folder()));
+  QSignalSpy activated(&list_, &DirectoryList::FolderActivated);
+
+  Click(RowOf(Sub("beta")));
+
+  EXPECT_EQ(activated.count(), 0);
+  EXPECT_EQ(Current(), Sub("beta"));
+  EXPECT_EQ(list_.ShownFolder().toStdString(), Folder());
+}
+
+TEST_F(DirectoryListTest, FollowingTheSignalMovesIntoTheFolder) {
+  QObject::connect(&list_, &DirectoryList::FolderActivated, &list_, &DirectoryList::ShowFolder);
+  list_.ShowFolder(Q(Folder()));
+
+  DoubleClick(RowOf(Sub("beta")));
+  ASSERT_EQ(list_.ShownFolder().toStdString(), Sub("beta"));
+  EXPECT_EQ(Rows(list_), ChainTo(Sub("beta")));
+
+  DoubleClick(RowOf(Folder()));
+  EXPECT_EQ(list_.ShownFolder().toStdString(), Folder());
+}
+
+enum class Gesture { kDoubleClick, kReturn, kEnter };
+
+struct ActivationCase {
+  const char* name;
+  Gesture gesture;
+  std::string item;  // relative to the temporary folder; ".." is its parent
+};
+
+void PrintTo(const ActivationCase& c, std::ostream* os) { *os << c.name; }
+
+class DirectoryListActivationTest : public DirectoryListTest,
+                                    public ::testing::WithParamInterface<ActivationCase> {};
+
+TEST_P(DirectoryListActivationTest, EmitsThatItemsFolder) {
+  list_.ShowFolder(Q(Folder()));
+  const std::string& item = GetParam().item;
+  const std::string target = item.empty() ? Folder() : item == ".." ? Parent() : Sub(item);
+  const int row = RowOf(target);
+  ASSERT_GE(row, 0);
+  QSignalSpy activated(&list_, &DirectoryList::FolderActivated);
+
+  switch (GetParam().gesture) {
+    case Gesture::kDoubleClick:
+      DoubleClick(row);
+      break;
+    case Gesture::kReturn:
+      Click(row);
+      QTest::keyClick(&list_, Qt::Key_Return);
+      break;
+    case Gesture::kEnter:
+      Click(row);
+      QTest::keyClick(&list_, Qt::Key_Enter, Qt::KeypadModifier);
+      break;
+  }
+
+  ASSERT_EQ(activated.count(), 1);
+  EXPECT_EQ(activated.at(0).at(0).toString().toStdString(), target);
+  EXPECT_EQ(activated.at(0).at(1).toBool(), GetParam().gesture == Gesture::kDoubleClick);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, DirectoryListActivationTest,
+    ::testing::Values(ActivationCase{"DoubleClickSubfolder", Gesture::kDoubleClick, "Gamma"},
+                      ActivationCase{"DoubleClickParent", Gesture::kDoubleClick, ".."},
+                      ActivationCase{"DoubleClickOwnItem", Gesture::kDoubleClick, ""},
+                      ActivationCase{"ReturnOnSubfolder", Gesture::kReturn, "alpha"},
+                      ActivationCase{"ReturnOnParent", Gesture::kReturn, ".."},
+                      ActivationCase{"EnterOnSubfolder", Gesture::kEnter, "Alpha"},
+                      ActivationCase{"EnterOnOwnItem", Gesture::kEnter, ""}),
+    [](const ::testing::TestParamInfo<ActivationCase>& info) {
+      return std::string(info.param.name);
+    });
+
+struct UnlistableCase {
+  const char* name;
+  std::string folder;  // relative to the temporary folder
+};
+
+void PrintTo(const UnlistableCase& c, std::ostream* os) { *os << c.name; }
+
+class DirectoryListUnlistableTest : public DirectoryListTest,
+                                    public ::testing::WithParamInterface<UnlistableCase> {};
+
+TEST_P(DirectoryListUnlistableTest, ShowsJustTheChain) {
+  const std::string folder = Sub(GetParam().folder);
+
+  list_.ShowFolder(Q(folder));
+
+  EXPECT_EQ(Rows(list_), ChainTo(folder));
+  EXPECT_EQ(Current(), folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, DirectoryListUnlistableTest,
+                         ::testing::Values(UnlistableCase{"Missing", "gone"},
+                                           UnlistableCase{"AFile", "afile.txt"},
+                                           UnlistableCase{"ThroughAFile", "afile.txt/sub"},
+                                           UnlistableCase{"DanglingLink", "dangling"}),
+                         [](const ::testing::TestParamInfo<UnlistableCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace tarnwick

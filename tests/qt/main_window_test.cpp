@@ -1,0 +1,535 @@
+#include "qt/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QTest>
+#include <map>
+#include <set>
+
+#include "commands/selection.h"
+#include "copy/auto_name.h"
+#include "settings/settings_file.h"
+#include "support/test_support.h"
+#include "qt/qt_platform.h"
+
+namespace tarnwick {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::WriteFile;
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  MainWindowTest() : executable_(folder_ / "app/tarnwick"), clock_({testing::kAfternoon}) {
+    fs::create_directories(folder_.Path() / "app");
+    fs::create_directories(folder_.Path() / "out/Sub");
+    out_ = fs::canonical(folder_.Path() / "out").string();
+    source_ = folder_ / "report.txt";
+    WriteFile(source_, "report");
+  }
+
+  void Settings(const std::string& contents) { WriteFile(folder_ / "app/velmo.ini", contents); }
+  std::string Stored(const char* section, const char* key) {
+    return SettingsFile(folder_ / "app/velmo.ini").ReadSettingText(section, key, "absent");
+  }
+
+  TForm1& Open() {
+    form_ = std::make_unique<TForm1>(services_);
+    form_->show();
+    return *form_;
+  }
+
+  template <typename T = QWidget>
+  T* Control(const char* name) {
+    T* control = form_->findChild<T*>(name);
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+  }
+
+  QString LabelText() { return Control<QLabel>("Label1")->text(); }
+
+  testing::CurrentFolderGuard restore_;
+  testing::TempFolder folder_;
+  FixedExecutableLocation executable_;
+  testing::RecordingMessageBoxes boxes_;
+  testing::ScriptedClock clock_;
+  testing::ScriptedFileDialog file_dialog_;
+  testing::RecordingOpener opener_;
+  FixedDriveList drives_{{{"/", ""}}};
+  Services services_{.message_boxes = boxes_,
+                     .open_file_dialog = file_dialog_,
+                     .url_opener = opener_,
+                     .clock = clock_,
+                     .locale = LocaleFormats{},
+                     .executable = executable_,
+                     .drives = drives_};
+  std::unique_ptr<TForm1> form_;
+  std::string out_;
+  std::string source_;
+};
+
+struct Placement {
+  const char* name;
+  QRect geometry;
+  const char* hint;
+};
+
+TEST_F(MainWindowTest, ControlsStandWhereTheLayoutPutsThem) {
+  Open();
+  EXPECT_EQ(form_->size(), QSize(267, 77));  // collapsed: 275 by 104 with the frame
+  QTest::mouseClick(Control("Button3"), Qt::LeftButton);
+  const Placement placements[] = {
+      {"Button1", {32, 8, 233, 25}, "Click to copy and delete"},
+      {"Button2", {1, 8, 28, 25}, "Click to Select File to Copy"},
+      {"Button3", {1, 32, 28, 25}, "Click to Select Target Folder"},
+      {"Label1", {33, 35, 230, 20}, "Click To Button to Select Target Folder"},
+      {"Button4", {1, 57, 90, 20}, "Click to Set Auto Copy on Starting this Program"},
+      {"Button6", {92, 57, 81, 20}, "Click to Allow Auto Naming with Date and Time String"},
+      {"Button5", {175, 57, 90, 20}, "Click to Set Deletion after Copy Action"},
+      {"Panel1", {1, 80, 135, 195}, ""},
+      {"DriveComboBox1", {1, 1, 133, 19}, ""},
+      {"Dir", {1, 24, 133, 153}, ""},
+      {"Panel2", {136, 80, 130, 195}, ""},
+      {"Memo1", {1, 1, 128, 193}, "Double click to close"},
+  };
+  for (const Placement& p : placements) {
+    QWidget* control = Control(p.name);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->geometry(), p.geometry) << p.name;
+    EXPECT_EQ(control->toolTip(), p.hint) << p.name;
+  }
+  EXPECT_EQ(Control("URLlabel")->pos(), QPoint(3, 179));
+  EXPECT_EQ(Control("URLlabel")->toolTip(), "Click to check for update");
+  EXPECT_EQ(form_->windowTitle(), "Hollenby Tarnwick");
+
+  // Tab order: Button1, Button2, Button3, Button4, Button5, the chooser, Button6, the about text.
+  std::vector<std::string> order;
+  QWidget* widget = Control("Button1");
+  for (int i = 0; i < 9; ++i) {
+    order.push_back(widget->objectName().toStdString());
+    widget = widget->nextInFocusChain();
+    while (widget->focusPolicy() == Qt::NoFocus || widget->objectName().isEmpty()) {
+      widget = widget->nextInFocusChain();
+    }
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"Button1", "Button2", "Button3", "Button4", "Button5",
+                                             "Dir", "DriveComboBox1", "Button6", "Memo1"}));
+
+  const QStringList about = Control<QPlainTextEdit>("Memo1")->toPlainText().split('\n');
+  ASSERT_EQ(about.size(), 14);
+  EXPECT_EQ(about[0], "Tarnwick");
+  EXPECT_EQ(about[6], "2) No-Input action ");
+  EXPECT_TRUE(about[10].isEmpty());
+}
+
+TEST_F(MainWindowTest, FirstStartShowsTheDefaults) {
+  Open();
+  EXPECT_EQ(Control<QPushButton>("Button1")->text(), "c:\\some\\file");
+  EXPECT_EQ(LabelText(), "Target");
+  EXPECT_EQ(Control<QPushButton>("Button4")->text(), "Auto Execute: Off");
+  EXPECT_EQ(Control<QPushButton>("Button5")->text(), "Auto Delete: Off");
+  EXPECT_EQ(Control<QPushButton>("Button6")->text(), "Auto Name: Off");
+  EXPECT_TRUE(boxes_.shown.empty());
+}
+
+TEST_F(MainWindowTest, TogglesWriteAtOnceAndShowWhatWasWritten) {
+  Open();
+  form_->resize(400, 120);  // dragged by the user: no handler snaps it back
+  QTest::mouseClick(Control("Button6"), Qt::LeftButton);
+  EXPECT_EQ(Control<QPushButton>("Button6")->text(), "Auto Name: On");
+  EXPECT_EQ(Stored("Name", "Auto"), "1");
+  QTest::mouseClick(Control("Button5"), Qt::LeftButton);
+  EXPECT_EQ(Control<QPushButton>("Button5")->text(), "Auto Delete: On");
+  EXPECT_EQ(Stored("Delete", "Auto"), "1");
+  QTest::mouseClick(Control("Button4"), Qt::LeftButton);
+  EXPECT_EQ(Control<QPushButton>("Button4")->text(), "Auto Execute: On");
+  EXPECT_EQ(Stored("Execution", "Immediate"), "1");
+  EXPECT_EQ(form_->size(), QSize(400, 120));
+}
+
+TEST_F(MainWindowTest, ChosenFileIsCopiedToTheChosenFolder) {
+  Settings("[Files]\nTarget=" + out_ + "\n");
+  Open();
+  file_dialog_.answer = source_;
+  QTest::mouseClick(Control("Button2"), Qt::LeftButton);
+  EXPECT_EQ(Control<QPushButton>("Button1")->text().toStdString(), source_);
+
+  QTest::mouseClick(Control("Button1"), Qt::LeftButton);
+  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_EQ(ReadFile(out_ + "/report.txt"), "report");
+  EXPECT_EQ(Control<QPushButton>("Button4")->text(), "DONE");
+  EXPECT_EQ(form_->State().TargetText(), out_ + "/");
+}
+
+TEST_F(MainWindowTest, TextsShowLiterally) {
+  Open();
+  file_dialog_.answer = "/data/R&D <b>bold</b>.txt";
+  QTest::mouseClick(Control("Button2"), Qt::LeftButton);
+  auto* button = Control<QPushButton>("Button1");
+  EXPECT_EQ(button->text(), "/data/R&&D <b>bold</b>.txt");  // "&&" draws one "&"
+  EXPECT_EQ(Control<QLabel>("Label1")->textFormat(), Qt::PlainText);
+}
+
+TEST_F(MainWindowTest, ToExpandsAndDoubleClicksCollapse) {
+  Open();
+  QTest::mouseClick(Control("Button3"), Qt::LeftButton);
+  EXPECT_EQ(form_->size(), QSize(267, 273));
+  QTest::mouseDClick(Control<QPlainTextEdit>("Memo1")->viewport(), Qt::LeftButton);
+  EXPECT_EQ(form_->size(), QSize(267, 77));
+  QTest::mouseClick(Control("Button3"), Qt::LeftButton);
+  QTest::mouseDClick(Control("Panel2"), Qt::LeftButton, {}, QPoint(129, 100));
+  EXPECT_EQ(form_->size(), QSize(267, 77));
+
+  // Folded away, nothing is rebuilt: the chooser keeps its place when it comes back.
+  QWidget* list = Control("Dir");
+  QTest::mouseClick(Control("Button3"), Qt::LeftButton);
+  EXPECT_EQ(Control("Dir"), list);
+}
+
+TEST_F(MainWindowTest, HeightCommandsWorkAfterTheUserResized) {
+  struct Case {
+    const char* before;  // a control pressed first, or nothing
+    QSize dragged_to;
+    const char* pressed;
+    QSize expected;
+  };
+  const Case cases[] = {
+      {nullptr, {267, 273}, "Memo1", {267, 77}},
+      {"Button3", {267, 77}, "Button3", {267, 273}},
+      {"Button3", {300, 150}, "Panel2", {300, 77}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pressed);
+    Open();
+    if (c.before != nullptr) QTest::mouseClick(Control(c.before), Qt::LeftButton);
+    form_->resize(c.dragged_to);
+    QApplication::processEvents();
+    if (std::string(c.pressed) == "Memo1") {
+      QTest::mouseDClick(Control<QPlainTextEdit>("Memo1")->viewport(), Qt::LeftButton);
+    } else if (std::string(c.pressed) == "Panel2") {
+      QTest::mouseDClick(Control("Panel2"), Qt::LeftButton, {}, QPoint(129, 60));
+    } else {
+      QTest::mouseClick(Control(c.pressed), Qt::LeftButton);
+    }
+    EXPECT_EQ(form_->size(), c.expected);
+  }
+}
+
+TEST_F(MainWindowTest, DraggingTheWindowTallerRevealsTheChooser) {
+  Open();
+  form_->resize(267, 273);
+  QApplication::processEvents();
+  ASSERT_NE(form_->findChild<DirectoryList*>("Dir"), nullptr);
+  EXPECT_EQ(Control<DirectoryList>("Dir")->ShownFolder().toStdString(),
+            form_->State().ChooserFolder());
+  EXPECT_TRUE(Control("Dir")->isVisible());
+}
+
+TEST_F(MainWindowTest, LabelDoubleClickShrinksTheFontForGood) {
+  Open();
+  QTest::mouseDClick(Control("Label1"), Qt::LeftButton);
+  EXPECT_EQ(Control("Label1")->font().pointSize(), 10);
+  EXPECT_TRUE(Control("Label1")->font().bold());
+}
+
+TEST_F(MainWindowTest, DirectoryListDoubleClickMovesTheTarget) {
+  Settings("[Files]\nTarget=" + out_ + "/\n");
+  Open();
+  EXPECT_EQ(LabelText().toStdString(), out_);
+  QTest::mouseClick(Control("Button3"), Qt::LeftButton);
+  auto* list = Control<DirectoryList>("Dir");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->ShownFolder().toStdString(), out_);
+  form_->State().SetTargetText("x");
+  emit list->FolderActivated(QString::fromStdString(out_ + "/Sub"), true);
+  EXPECT_EQ(form_->State().TargetText(), out_ + "/Sub");
+  EXPECT_EQ(form_->State().ChooserFolder(), out_ + "/Sub");
+  EXPECT_EQ(list->ShownFolder().toStdString(), out_ + "/Sub");
+  EXPECT_EQ(fs::current_path().string(), out_ + "/Sub");
+
+  // Double-clicking the shown folder's own item keeps the whole path the handler wrote.
+  form_->State().SetTargetText("x");
+  emit list->FolderActivated(QString::fromStdString(out_ + "/Sub"), true);
+  EXPECT_EQ(form_->State().TargetText(), out_ + "/Sub");
+
+  // Enter moves the chooser too.
+  const std::string long_name = out_ + "/Sub/" + std::string(30, 'n');
+  fs::create_directories(long_name);
+  emit list->FolderActivated(QString::fromStdString(long_name), false);
+  EXPECT_EQ(form_->State().TargetText(), long_name);
+}
+
+TEST_F(MainWindowTest, UnreachableDriveIsAnErrorAndChangesNothing) {
+  Settings("[Files]\nTarget=" + out_ + "/\n");
+  Open();
+  QTest::mouseClick(Control("Button3"), Qt::LeftButton);
+  auto* drives = Control<DriveSelector>("DriveComboBox1");
+  ASSERT_NE(drives, nullptr);
+  emit drives->DriveChosen(QString::fromStdString(folder_ / "unplugged"));
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0].caption, "Hollenby Tarnwick");
+  EXPECT_EQ(boxes_.shown[0].icon, MessageIcon::kError);
+  EXPECT_EQ(form_->State().ChooserFolder(), out_);
+  EXPECT_EQ(form_->State().TargetText(), out_);
+}
+
+TEST_F(MainWindowTest, LinkOpensTheProjectPage) {
+  Open();
+  QTest::mouseClick(Control("URLlabel"), Qt::LeftButton);
+  EXPECT_EQ(opener_.opened, std::vector<std::string>{kProjectPage});
+}
+
+TEST_F(MainWindowTest, CloseSavesAndAFailedSaveCanKeepTheWindowOpen) {
+  Settings("[Files]\nTarget=" + out_ + "/\n");
+  Open();
+  EXPECT_TRUE(form_->close());
+  EXPECT_EQ(Stored("Files", "Target"), out_);
+  EXPECT_EQ(Stored("Files", "Source"), "c:\\some\\file");
+
+  // Replace the settings file with a folder: the save fails.
+  fs::remove(folder_ / "app/velmo.ini");
+  fs::create_directories(folder_.Path() / "app/velmo.ini");
+  form_->show();
+  boxes_.answer = false;
+  EXPECT_FALSE(form_->close());
+  EXPECT_TRUE(form_->isVisible());
+  boxes_.answer = true;
+  EXPECT_TRUE(form_->close());
+}
+
+TEST_F(MainWindowTest, CloseDuringAHandlerWaitsUntilItHasReturned) {
+  Open();
+  struct ClosingBoxes : testing::RecordingMessageBoxes {
+    void Show(const Message& message) override {
+      RecordingMessageBoxes::Show(message);
+      closed_inside = form->close();  // arrives while the copy command is still running
+      visible_inside = form->isVisible();
+    }
+    TForm1* form = nullptr;
+    bool closed_inside = true;
+    bool visible_inside = false;
+  } boxes;
+  form_.reset();
+  const Services closing_services{.message_boxes = boxes,
+                                  .open_file_dialog = file_dialog_,
+                                  .url_opener = opener_,
+                                  .clock = clock_,
+                                  .locale = LocaleFormats{},
+                                  .executable = executable_,
+                                  .drives = drives_};
+  form_ = std::make_unique<TForm1>(closing_services);
+  form_->show();
+  boxes.form = form_.get();
+  form_->State().SetSourceText(folder_ / "missing.txt");
+  QTest::mouseClick(Control("Button1"), Qt::LeftButton);
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"File to copy not found"});
+  EXPECT_FALSE(boxes.closed_inside);
+  EXPECT_TRUE(boxes.visible_inside);
+  EXPECT_FALSE(form_->isVisible());  // closed once the handler was done
+  EXPECT_EQ(Stored("Files", "Source"), folder_ / "missing.txt");
+}
+
+TEST_F(MainWindowTest, VanishedTargetStillShowsTheWindowAsBuilt) {
+  Settings("[Files]\nTarget=" + folder_ / "gone/" + "\n");
+  Open();
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0].icon, MessageIcon::kError);
+  EXPECT_EQ(form_->size(), QSize(267, 275));
+  EXPECT_EQ(Control<QPushButton>("Button1")->text(), "Select File to Copy");
+}
+
+TEST_F(MainWindowTest, EnterPressesTheFocusedButton) {
+  Open();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  struct Case {
+    const char* button;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* caption;  // the button's caption afterwards
+  };
+  const Case cases[] = {
+      {"Button6", Qt::Key_Return, Qt::NoModifier, "Auto Name: On"},
+      {"Button6", Qt::Key_Enter, Qt::KeypadModifier, "Auto Name: Off"},
+      {"Button5", Qt::Key_Return, Qt::NoModifier, "Auto Delete: On"},
+      {"Button4", Qt::Key_Space, Qt::NoModifier, "Auto Execute: On"},
+      {"Button4", Qt::Key_Return, Qt::ControlModifier, "Auto Execute: On"},  // not a plain Enter
+  };
+  for (const Case& c : cases) {
+    auto* button = Control<QPushButton>(c.button);
+    button->setFocus();
+    QTest::keyClick(static_cast<QWidget*>(nullptr), c.key, c.modifiers);  // to the focused control
+    EXPECT_EQ(button->text(), c.caption) << c.button << " " << c.key;
+  }
+  EXPECT_EQ(Stored("Name", "Auto"), "0");
+  EXPECT_EQ(Stored("Delete", "Auto"), "1");
+
+  Control("Button3")->setFocus();
+  QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+  EXPECT_EQ(form_->size(), QSize(267, 273));
+}
+
+// Every control Tab stops at, going twice round the window.
+std::set<std::string> TabStops() {
+  std::set<std::string> stops;
+  for (int i = 0; i < 24; ++i) {
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Tab);
+    if (QWidget* focus = QApplication::focusWidget())
+      stops.insert(focus->objectName().toStdString());
+  }
+  return stops;
+}
+
+TEST_F(MainWindowTest, ControlsOutOfViewTakeNoFocus) {
+  Open();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  const std::set<std::string> buttons = {"Button1", "Button2", "Button3",
+                                         "Button4", "Button5", "Button6"};
+
+  QTest::mouseClick(Control("Button3"), Qt::LeftButton);
+  std::set<std::string> all = buttons;
+  all.insert({"Dir", "DriveComboBox1", "Memo1"});
+  EXPECT_EQ(TabStops(), all);
+
+  // Collapsed again: the chooser and the about text are below the window's lower edge.
+  Control("Dir")->setFocus();
+  QTest::mouseDClick(Control<QPlainTextEdit>("Memo1")->viewport(), Qt::LeftButton);
+  ASSERT_EQ(form_->size(), QSize(267, 77));
+  EXPECT_EQ(TabStops(), buttons);
+  Control("Dir")->setFocus();
+  EXPECT_FALSE(Control("Dir")->hasFocus());
+
+  // Dragged a little taller: the drive selector and the top of the about text come into view,
+  // the list not yet.
+  form_->resize(267, 100);
+  QApplication::processEvents();
+  std::set<std::string> partly = buttons;
+  partly.insert({"DriveComboBox1", "Memo1"});
+  EXPECT_EQ(TabStops(), partly);
+
+  // Dragged narrow: the right-hand buttons and the about text are out of view.
+  form_->resize(150, 273);
+  QApplication::processEvents();
+  EXPECT_EQ(TabStops(), (std::set<std::string>{"Button1", "Button2", "Button3", "Button4",
+                                               "Button6", "Dir", "DriveComboBox1", "Memo1"}));
+  form_->resize(130, 273);
+  QApplication::processEvents();
+  EXPECT_EQ(TabStops(), (std::set<std::string>{"Button1", "Button2", "Button3", "Button4",
+                                               "Button6", "Dir", "DriveComboBox1"}));
+}
+
+TEST_F(MainWindowTest, CopyButtonShowsALongSourceWithItsFileName) {
+  Open();
+  const std::string source =
+      "/home/someone/projects/nightly/exports/" + std::string(20, 'x') + "/quarterly report.txt";
+  file_dialog_.answer = source;
+  QTest::mouseClick(Control("Button2"), Qt::LeftButton);
+
+  auto* button = Control<QPushButton>("Button1");
+  const QString face = button->text();
+  EXPECT_TRUE(face.startsWith("/...")) << face.toStdString();
+  EXPECT_TRUE(face.endsWith("/quarterly report.txt")) << face.toStdString();
+  EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(face), button->width());
+  EXPECT_EQ(form_->State().SourceText(), source);
+  EXPECT_EQ(button->accessibleDescription().toStdString(), source);
+}
+
+// What a screen reader is told: every accessible object under `object`, by name.
+void CollectAccessible(QAccessibleInterface* object, std::vector<QAccessibleInterface*>& all) {
+  all.push_back(object);
+  for (int i = 0; i < object->childCount(); ++i) CollectAccessible(object->child(i), all);
+}
+
+TEST_F(MainWindowTest, ScreenReadersHearNamesForEveryControlAndNoHiddenCaption) {
+  const std::string target = out_ + "/a folder name too long for the target label";
+  fs::create_directories(target);
+  Settings("[Files]\nSource=" + source_ + "\nTarget=" + target + "\n");
+  Open();
+  ASSERT_NE(LabelText().toStdString(), target);  // shortened
+  QTest::mouseClick(Control("Button3"), Qt::LeftButton);
+
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->role(), QAccessible::Window);
+  EXPECT_EQ(window->text(QAccessible::Name), "Hollenby Tarnwick");
+  std::vector<QAccessibleInterface*> all;
+  CollectAccessible(window, all);
+  std::map<std::string, std::pair<std::string, std::string>> by_control;
+  for (QAccessibleInterface* object : all) {
+    EXPECT_NE(object->text(QAccessible::Name), "Panel1");
+    if (object->object() == nullptr) continue;
+    by_control[object->object()->objectName().toStdString()] = {
+        object->text(QAccessible::Name).toStdString(),
+        object->text(QAccessible::Description).toStdString()};
+  }
+  EXPECT_EQ(by_control["Button1"], std::make_pair(std::string("Copy"), source_));
+  EXPECT_EQ(by_control["Button2"].first, "From");
+  EXPECT_EQ(by_control["Dir"].first, "Folders");
+  EXPECT_EQ(by_control["DriveComboBox1"].first, "Drive");
+  EXPECT_EQ(by_control["Memo1"].first, "About Tarnwick");
+  EXPECT_EQ(by_control["URLlabel"].first, kProjectPage);
+  EXPECT_EQ(by_control["Label1"].first, target);  // whole, not as the label shortens it
+}
+
+struct DisplayCase {
+  const char* path;
+  int width_in_chars;
+  const char* shown;
+};
+
+struct LocaleCase {
+  const char* name;
+  const char* date_pattern;
+  bool leading_zero;
+  bool twelve_hour;
+};
+
+TEST(LocaleFormatsTest, ReadsDateAndClockConventionsFromQt) {
+  const LocaleCase cases[] = {{"C", "M/d/yy", false, true},
+                              {"en_US", "M/d/yy", false, true},
+                              {"de_DE", "dd.MM.yy", true, false},
+                              {"en_GB", "dd/MM/yyyy", true, false}};
+  for (const LocaleCase& c : cases) {
+    const LocaleFormats formats = LocaleFormatsFrom(QLocale(c.name));
+    EXPECT_EQ(formats.short_date_pattern, c.date_pattern) << c.name;
+    EXPECT_EQ(formats.hour_leading_zero, c.leading_zero) << c.name;
+    EXPECT_EQ(formats.twelve_hour_clock, c.twelve_hour) << c.name;
+  }
+  EXPECT_EQ(LocaleFormatsFrom(QLocale("de_DE")).long_month_names[2], "M\xC3\xA4rz");
+}
+
+struct TimeLocaleCase {
+  const char* lc_all;
+  const char* lc_time;
+  const char* lang;
+  const char* auto_name;  // of /x/report.txt at 08:18:48 on 15 December 2026
+};
+
+TEST(LocaleFormatsTest, AutoNamesFollowTheTimeLocale) {
+  const TimeLocaleCase cases[] = {
+      {"", "de_DE.UTF-8", "C.UTF-8", "15.12.26-08-18-48.txt"},
+      {"", "C.UTF-8", "en_GB.UTF-8", "12-15-26-8-18-48 AM.txt"},  // the defaults, not Qt's C
+      {"", "POSIX", "de_DE.UTF-8", "12-15-26-8-18-48 AM.txt"},
+      {"de_DE.UTF-8", "en_GB.UTF-8", "C", "15.12.26-08-18-48.txt"},
+      {"", "", "en_GB.UTF-8", "15-12-2026-08-18-48.txt"},
+      {"", "", "", "12-15-26-8-18-48 AM.txt"},
+      {"", "ar_EG.UTF-8", "", "15-12-2026-8-18-48 \xD8\xB5.txt"},  // no direction marks
+  };
+  const LocalDateTime when{2026, 12, 15, 8, 18, 48};
+  for (const TimeLocaleCase& c : cases) {
+    const QString name = TimeLocaleName(c.lc_all, c.lc_time, c.lang);
+    const LocaleFormats formats = LocaleFormatsFrom(QLocale(name));
+    const AutoName auto_name{DatePart(when, formats), TimePart(when, formats)};
+    EXPECT_EQ(ComposeDestinationPath("", "/x/report.txt", auto_name), c.auto_name)
+        << "LC_ALL=" << c.lc_all << " LC_TIME=" << c.lc_time << " LANG=" << c.lang;
+  }
+}
+
+}  // namespace
+}  // namespace tarnwick

@@ -16,6 +16,7 @@
 
 #include "commands/copy_command.h"
 #include "commands/services.h"
+#include "settings/settings_store.h"
 #include "state/main_window_state.h"
 
 namespace tarnwick::bench {
@@ -113,6 +114,7 @@ class QuietCopier {
                   .clock = clock_,
                   .locale = LocaleFormats{},
                   .executable = executable_,
+                  .settings = settings_,
                   .drives = drives_},
         state_("/") {}
   QuietCopier(const QuietCopier&) = delete;
@@ -128,6 +130,7 @@ class QuietCopier {
   FixedClock clock_;
   NoDesktop desktop_;
   FixedExecutableLocation executable_;
+  SettingsBesideExecutable settings_{executable_};
   FixedDriveList drives_{{}};
   Services services_;
   MainWindowState state_;

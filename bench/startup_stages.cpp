@@ -27,11 +27,11 @@
 
 #include "platform/clock.h"
 #include "platform/executable_location.h"
-#include "quit_when_shown.h"
 #include "qt/application.h"
 #include "qt/copy_progress_painter.h"
 #include "qt/main_window.h"
 #include "qt/qt_platform.h"
+#include "quit_when_shown.h"
 
 namespace tarnwick::bench {
 namespace {
@@ -109,7 +109,7 @@ int Run(int argc, char** argv, bool bare, bool label, int mappings) {
   ProcessExecutableLocation executable;
   QtDriveList drives;
   CopyProgressPainter copy_progress;
-  std::optional<Services> services;
+  std::optional<ProgramServices> program;
   if (label) {
     window = std::make_unique<QLabel>("Select File to Copy");
   } else if (bare) {
@@ -119,15 +119,12 @@ int Run(int argc, char** argv, bool bare, bool label, int mappings) {
     Stage("names and icon");
     LocaleFormats locale = LocaleFormatsFrom(QLocale::system());
     Stage("locale");
-    services.emplace(Services{.message_boxes = message_boxes,
-                              .open_file_dialog = open_file_dialog,
-                              .url_opener = url_opener,
-                              .clock = clock,
-                              .locale = std::move(locale),
-                              .executable = executable,
-                              .drives = drives,
-                              .copy_progress = &copy_progress});
-    window = std::make_unique<TForm1>(*services);
+    program.emplace(clock, std::move(locale), executable);
+    window = std::make_unique<TForm1>(program->For({.message_boxes = message_boxes,
+                                                    .open_file_dialog = open_file_dialog,
+                                                    .url_opener = url_opener,
+                                                    .drives = drives,
+                                                    .copy_progress = &copy_progress}));
   }
   Stage(label ? "QLabel" : bare ? "QWidget" : "TForm1 (controls and FormCreate)");
   window->show();

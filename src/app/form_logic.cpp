@@ -1,23 +1,27 @@
 #include "app/form_logic.h"
 
+#include <algorithm>
+
 #include "app/error_guard.h"
 #include "app/startup.h"
+#include "app/unattended.h"
 #include "app/version.h"
-#include "platform/current_folder.h"
-#include "platform/path_text.h"
+#include "chooser/chooser_folder.h"
 
 namespace tarnwick {
 
-std::string StartFolder() {
-  std::string why;
-  if (auto folder = CurrentFolder(&why)) return std::move(*folder);
-  // Removed under us: the root ("/", or the current drive's root on Windows) is always there.
-  const std::string root(1, kPreferredSeparator);
-  ChangeCurrentFolder(root, &why);
-  return CurrentFolder(&why).value_or(root);
+namespace {
+
+Services WithPainter(const Services& services, TargetPainter* painter) {
+  Services with = services;
+  if (painter != nullptr) with.target_painter = painter;
+  return with;
 }
 
-FormLogic::FormLogic(const Services& services) : services_(services), state_(StartFolder()) {}
+}  // namespace
+
+FormLogic::FormLogic(const Services& services, TargetPainter* painter)
+    : services_(WithPainter(services, painter)), state_(StartFolder()) {}
 
 bool FormLogic::Run(const Handler& handler) {
   if (busy_) return false;
@@ -28,10 +32,38 @@ bool FormLogic::Run(const Handler& handler) {
   return done;
 }
 
-bool FormLogic::Start() {
-  const bool done = Run(FormCreate);
+AfterAction FormLogic::RunAndView(layout::Size window_size, const Handler& handler) {
+  if (busy_) return {};
+  // The state holds the size the window has now, which the user may have dragged it to, so a
+  // handler's new size takes effect even when it equals the last one set.
+  state_.SetWindowWidth(window_size.width);
+  state_.SetWindowHeight(window_size.height);
+  Run(handler);
+  AfterAction after{.ran = true, .view = ViewOf(state_)};
+  if (after.view.window_size != window_size) after.resize_to = after.view.window_size;
+  after.close = close_deferred_;
+  close_deferred_ = false;
+  return after;
+}
+
+AfterAction FormLogic::Start(layout::Size window_size) {
+  bool done = false;
+  AfterAction after =
+      RunAndView(window_size, [&done](MainWindowState& state, const Services& services) {
+        FormCreate(state, services);
+        done = true;
+      });
   start_ = {done, state_.SourceText(), state_.TargetText()};
-  return done;
+  startup_status_ = StartupExitStatus(state_, services_.settings);
+  return after;
+}
+
+AfterAction FormLogic::Run(Action action, layout::Size window_size, const std::string& folder) {
+  const ActionHandler handler = HandlerOf(action);
+  return RunAndView(window_size,
+                    [handler, &folder](MainWindowState& state, const Services& services) {
+                      handler(state, services, folder);
+                    });
 }
 
 FormLogic::CloseAnswer FormLogic::CloseRequested() {
@@ -46,10 +78,8 @@ FormLogic::CloseAnswer FormLogic::CloseRequested() {
   return may_close ? CloseAnswer::kClose : CloseAnswer::kStayOpen;
 }
 
-bool FormLogic::TakeDeferredClose() {
-  const bool deferred = close_deferred_;
-  close_deferred_ = false;
-  return deferred;
+int FormLogic::ExitStatus(int event_loop_status) const {
+  return std::max(event_loop_status, startup_status_);
 }
 
 }  // namespace tarnwick

@@ -2,8 +2,9 @@
 
 #include "app/error_guard.h"
 #include "app/version.h"
-#include "commands/selection.h"
+#include "chooser/chooser_folder.h"
 #include "commands/copy_command.h"
+#include "commands/selection.h"
 #include "platform/path_kind.h"
 #include "platform/path_text.h"
 #include "settings/settings_file.h"
@@ -22,22 +23,26 @@ std::string ChooserFolderFor(const std::string& target) {
   return kind == PathKind::kFile || kind == PathKind::kOther ? FolderPart(target) : target;
 }
 
+OptionState StoredOption(const SettingsFile& settings, const char* section, const char* key) {
+  return settings.ReadSettingFlag(section, key, false) ? OptionState::kOn : OptionState::kOff;
+}
+
 // The folder a target text names; a copy leaves the separator at its end.
 std::string_view FolderNamed(std::string_view target) { return WithoutTrailingSeparators(target); }
 
 }  // namespace
 
 void FormCreate(MainWindowState& state, const Services& services) {
-  state.SetTargetLabelWidth(kCopyButtonWidth - 3);
+  state.SetTargetLabelWidth(kTargetLabelWidth);  // the copy button's width less 3
   {
-    const SettingsFile settings = SettingsFile::BesideExecutable(services.executable);
+    const SettingsFile settings = services.settings.Open();
     state.OpenDialog().initial_folder = FolderPart(services.executable.ExecutablePath());
     state.OpenDialog().title = kOpenDialogTitle;
     state.OpenDialog().filter_name = kOpenDialogFilterName;
 
     state.SetTargetText(
         settings.ReadWholeSettingText(setting::kFiles, setting::kTarget, kDefaultTarget));
-    state.MoveChooserFolder(ChooserFolderFor(state.TargetText()));
+    MoveChooserFolder(state, ChooserFolderFor(state.TargetText()));
 
     state.SetSourceText(
         settings.ReadWholeSettingText(setting::kFiles, setting::kSource, kDefaultSource));
@@ -47,21 +52,18 @@ void FormCreate(MainWindowState& state, const Services& services) {
     }
 
     // Loaded before the unattended copy, so a scheduled start honours Auto Delete.
-    state.SetAutoDeleteCaption(settings.ReadSettingFlag(setting::kDelete, setting::kAuto, false)
-                                   ? caption::kAutoDeleteOn
-                                   : caption::kAutoDeleteOff);
+    state.SetAutoDelete(StoredOption(settings, setting::kDelete, setting::kAuto));
     if (settings.ReadSettingFlag(setting::kExecution, setting::kImmediate, false)) {
+      // The option is left as built: the button shows "DONE", or its caption as built.
       Button1Click(state, services);
     } else {
-      state.SetAutoExecuteCaption(caption::kAutoExecuteOff);
+      state.SetAutoExecute(OptionState::kOff);
     }
-    state.SetAutoNameCaption(settings.ReadSettingFlag(setting::kName, setting::kAuto, false)
-                                 ? caption::kAutoNameOn
-                                 : caption::kAutoNameOff);
+    state.SetAutoName(StoredOption(settings, setting::kName, setting::kAuto));
   }
   state.SetWindowHeight(kCollapsedWindowHeight);
   state.SetWindowWidth(kWindowWidth);
-  state.SetTargetLabelHeight(20);
+  state.SetTargetLabelHeight(kTargetLabelHeight);
   state.ShrinkTargetFontIfLong();
 }
 
@@ -71,7 +73,7 @@ void FormClose(MainWindowState& state, const Services& services, const StartOutc
   const bool save_target =
       start.completed || FolderNamed(state.TargetText()) != FolderNamed(start.target_text);
   if (!save_source && !save_target) return;
-  SettingsFile settings = SettingsFile::BesideExecutable(services.executable);
+  SettingsFile settings = services.settings.Open();
   if (save_source) settings.WriteSettingText(setting::kFiles, setting::kSource, state.SourceText());
   if (save_target) settings.WriteSettingText(setting::kFiles, setting::kTarget, state.TargetText());
 }

@@ -13,7 +13,6 @@ inline constexpr const char* kDefaultSource = "c:\\some\\file";
 inline constexpr const char* kDefaultTarget = "Target";
 // A stored source of exactly this text disables copying until a file is chosen.
 inline constexpr const char* kDisabledSource = "c:\\some\\file.*";
-inline constexpr int kCopyButtonWidth = 233;
 
 // Runs while the window is built, before it is shown. An error ends it at the failing step,
 // leaving what the earlier steps set.

@@ -35,8 +35,8 @@ class NoDesktop final : public OpenFileDialog, public UrlOpener {
 }  // namespace
 
 void StreamMessageBoxes::Show(const Message& message) {
-  stream_ << "tarnwick: " << SettingsFile::BesideExecutable(executable_).Path() << ": "
-          << KindOf(message.icon) << ": " << message.text;
+  stream_ << "tarnwick: " << settings_.Open().Path() << ": " << KindOf(message.icon) << ": "
+          << message.text;
   // In a log, "not found" must say what was not found.
   if (message.text == copy_message::kFileNotFound && state_ != nullptr) {
     stream_ << ": " << state_->SourceText();
@@ -49,40 +49,33 @@ bool StreamMessageBoxes::Ask(const Message& message) {
   return false;
 }
 
-bool AutoExecuteStored(const ExecutableLocation& executable) {
-  return SettingsFile::BesideExecutable(executable)
-      .ReadSettingFlag(setting::kExecution, setting::kImmediate, false);
+bool AutoExecuteStored(const SettingsStore& settings) {
+  return settings.Open().ReadSettingFlag(setting::kExecution, setting::kImmediate, false);
 }
 
-int StartupExitStatus(const MainWindowState& state, const ExecutableLocation& executable) {
-  const bool not_completed =
-      AutoExecuteStored(executable) && state.AutoExecuteCaption() != caption::kDone;
+int StartupExitStatus(const MainWindowState& state, const SettingsStore& settings) {
+  const bool not_completed = AutoExecuteStored(settings) && !state.CopyDone();
   return not_completed ? kExitNotCompleted : kExitCompleted;
 }
 
-int RunWithoutWindow(const Clock& clock, LocaleFormats locale, const ExecutableLocation& executable,
-                     std::ostream& errors) {
-  if (!AutoExecuteStored(executable)) {
+int RunWithoutWindow(const ProgramServices& program, std::ostream& errors) {
+  if (!AutoExecuteStored(program.Settings())) {
     errors << "tarnwick: no display to show the window on; start it from a desktop session, or "
               "switch Auto Execute on in "
-           << SettingsFile::BesideExecutable(executable).Path()
-           << " for scheduled runs without a display" << std::endl;
+           << program.Settings().Open().Path() << " for scheduled runs without a display"
+           << std::endl;
     return kExitNeedsDisplay;
   }
-  StreamMessageBoxes boxes(errors, executable);
+  StreamMessageBoxes boxes(errors, program.Settings());
   NoDesktop desktop;
   const FixedDriveList drives({});
-  const Services services{.message_boxes = boxes,
-                          .open_file_dialog = desktop,
-                          .url_opener = desktop,
-                          .clock = clock,
-                          .locale = std::move(locale),
-                          .executable = executable,
-                          .drives = drives};
-  FormLogic form(services);
+  FormLogic form(program.For({.message_boxes = boxes,
+                              .open_file_dialog = desktop,
+                              .url_opener = desktop,
+                              .drives = drives}));
   boxes.NameSourceFrom(form.State());
-  form.Start();
-  return StartupExitStatus(form.State(), executable);
+  form.Start({kWindowWidth, kAsBuiltWindowHeight});
+  return StartupExitStatus(form.State(), program.Settings());
 }
 
 }  // namespace tarnwick

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/program_services.h"
 #include "commands/services.h"
 #include "state/main_window_state.h"
 
@@ -18,8 +19,8 @@ inline constexpr int kExitNeedsDisplay = 2;
 // scheduler's log says which job it was about. Questions are answered No.
 class StreamMessageBoxes final : public MessageBoxes {
  public:
-  StreamMessageBoxes(std::ostream& stream, const ExecutableLocation& executable)
-      : stream_(stream), executable_(executable) {}
+  StreamMessageBoxes(std::ostream& stream, const SettingsStore& settings)
+      : stream_(stream), settings_(settings) {}
   // "File to copy not found" then names the state's source.
   void NameSourceFrom(const MainWindowState& state) { state_ = &state; }
 
@@ -28,23 +29,22 @@ class StreamMessageBoxes final : public MessageBoxes {
 
  private:
   std::ostream& stream_;
-  const ExecutableLocation& executable_;
+  const SettingsStore& settings_;
   const MainWindowState* state_ = nullptr;
 };
 
 // Whether the job's settings ask for the copy at start-up.
-bool AutoExecuteStored(const ExecutableLocation& executable);
+bool AutoExecuteStored(const SettingsStore& settings);
 
 // Once start-up has run: kExitNotCompleted when the copy was due and did not complete (no
 // "DONE": the source was missing, the copy failed or was cancelled, or start-up stopped before
 // it), else kExitCompleted.
-int StartupExitStatus(const MainWindowState& state, const ExecutableLocation& executable);
+int StartupExitStatus(const MainWindowState& state, const SettingsStore& settings);
 
 // The start-up sequence without a window, for a start with no display: the same settings, the
 // same copy, each message a line on `errors`. Nothing is saved at the end, since nothing was
 // chosen. With Auto Execute off there is nothing to do without a window: one line saying so,
 // and kExitNeedsDisplay.
-int RunWithoutWindow(const Clock& clock, LocaleFormats locale, const ExecutableLocation& executable,
-                     std::ostream& errors);
+int RunWithoutWindow(const ProgramServices& program, std::ostream& errors);
 
 }  // namespace tarnwick

@@ -59,6 +59,11 @@ FolderList::FolderList(const std::string& folder) {
   SortFolderNames(subfolders_);
 }
 
+std::size_t FirstRowInView(std::size_t own_row, std::size_t rows_in_view) {
+  const std::size_t rows = std::max<std::size_t>(rows_in_view, 1);
+  return own_row < rows ? 0 : own_row - rows / 2;
+}
+
 std::string FolderList::PathAt(std::size_t row) const {
   if (row >= Size()) return {};
   if (OnChain(row)) return chain_paths_[row];

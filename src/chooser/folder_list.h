@@ -32,6 +32,11 @@ class FolderList {
   std::vector<std::string> subfolders_;
 };
 
+// The row a list showing `rows_in_view` rows at a time puts at its top for a folder whose own
+// item is `own_row`: the whole chain from the root when it fits, else the folder among its
+// neighbours.
+std::size_t FirstRowInView(std::size_t own_row, std::size_t rows_in_view);
+
 // Ignoring letter case first, then by letter case, so that the order never depends on the
 // order the file system handed the names out.
 void SortFolderNames(std::vector<std::string>& names);

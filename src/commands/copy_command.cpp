@@ -25,7 +25,7 @@ void Button1Click(MainWindowState& state, const Services& services) {
 bool CopyCommand(MainWindowState& state, const Services& services) {
   std::optional<AutoName> auto_name;
   {
-    const SettingsFile settings = SettingsFile::BesideExecutable(services.executable);
+    const SettingsFile settings = services.settings.Open();
     if (settings.ReadSettingFlag(setting::kName, setting::kAuto, false)) {
       // Date first, then time, each from its own reading of the clock.
       const std::string date = DatePart(services.clock.Now(), services.locale);
@@ -34,7 +34,7 @@ bool CopyCommand(MainWindowState& state, const Services& services) {
     }
     state.SetTargetText(ComposeDestinationPath(state.TargetText(), state.SourceText(), auto_name));
     state.ShrinkTargetFontIfLong();
-    state.RepaintTargetNow();
+    if (services.target_painter != nullptr) services.target_painter->PaintTargetNow();
   }
   // The target text goes back to its folder whatever the copy did.
   struct BackToFolder {
@@ -46,7 +46,7 @@ bool CopyCommand(MainWindowState& state, const Services& services) {
 
 bool CopySourceToTarget(MainWindowState& state, const Services& services, const std::string& source,
                         const std::string& destination) {
-  const bool move = state.AutoDeleteIsOn();
+  const bool move = state.AutoDelete() == OptionState::kOn;
   const ByteCopyOutcome copy = CopyFileBytes(
       source, destination,
       {.for_move = move, .write_block = services.write_block, .progress = services.copy_progress});
@@ -61,7 +61,7 @@ bool CopySourceToTarget(MainWindowState& state, const Services& services, const 
     Warn(services, source + copy_message::kCouldNotBeCopied);
     return false;
   }
-  state.SetAutoExecuteCaption(caption::kDone);
+  state.SetCopyDone(true);
   if (move) {
     state.SetCopyEnabled(false);
     // Only the file that was copied, as it was copied: a version saved under the source's name

@@ -9,36 +9,31 @@ namespace {
 struct OptionRow {
   const char* section;
   const char* key;
-  const char* on_caption;
-  const char* off_caption;
-  void (MainWindowState::*set_caption)(std::string);
+  void (MainWindowState::*set)(OptionState);
 };
 
-void Toggle(MainWindowState& state, const ExecutableLocation& executable, const OptionRow& row) {
-  SettingsFile settings = SettingsFile::BesideExecutable(executable);
+void Toggle(MainWindowState& state, const SettingsStore& store, const OptionRow& row) {
+  SettingsFile settings = store.Open();
   const bool now_on = !settings.ReadSettingFlag(row.section, row.key, false);
-  settings.WriteSettingFlag(row.section, row.key, now_on);  // throws before the caption changes
-  (state.*row.set_caption)(now_on ? row.on_caption : row.off_caption);
+  settings.WriteSettingFlag(row.section, row.key, now_on);  // throws before the state changes
+  (state.*row.set)(now_on ? OptionState::kOn : OptionState::kOff);
 }
 
 }  // namespace
 
 void Button4Click(MainWindowState& state, const Services& services) {
-  Toggle(state, services.executable,
-         {setting::kExecution, setting::kImmediate, caption::kAutoExecuteOn,
-          caption::kAutoExecuteOff, &MainWindowState::SetAutoExecuteCaption});
+  Toggle(state, services.settings,
+         {setting::kExecution, setting::kImmediate, &MainWindowState::SetAutoExecute});
+  state.SetCopyDone(false);  // the option now shows in place of the last copy's mark
 }
 
 void Button5Click(MainWindowState& state, const Services& services) {
-  Toggle(state, services.executable,
-         {setting::kDelete, setting::kAuto, caption::kAutoDeleteOn, caption::kAutoDeleteOff,
-          &MainWindowState::SetAutoDeleteCaption});
+  Toggle(state, services.settings,
+         {setting::kDelete, setting::kAuto, &MainWindowState::SetAutoDelete});
 }
 
 void Button6Click(MainWindowState& state, const Services& services) {
-  Toggle(state, services.executable,
-         {setting::kName, setting::kAuto, caption::kAutoNameOn, caption::kAutoNameOff,
-          &MainWindowState::SetAutoNameCaption});
+  Toggle(state, services.settings, {setting::kName, setting::kAuto, &MainWindowState::SetAutoName});
 }
 
 }  // namespace tarnwick

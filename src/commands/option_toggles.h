@@ -1,5 +1,5 @@
 // The three option buttons. The stored flag, not the caption, decides: each press flips what
-// the settings file holds, and the caption shows what was written.
+// the settings file holds, and the button shows what was written.
 #pragma once
 
 #include "commands/services.h"

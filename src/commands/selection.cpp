@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "chooser/chooser_folder.h"
+
 namespace tarnwick {
 
 namespace {
@@ -40,12 +42,8 @@ void Panel2DblClick(MainWindowState& state, const Services&) {
   state.SetWindowHeight(kCollapsedWindowHeight);
 }
 
-void Memo1DblClick(MainWindowState& state, const Services&) {
-  state.SetWindowHeight(kCollapsedWindowHeight);
-}
-
 void Label1DblClick(MainWindowState& state, const Services&) {
-  state.SetTargetFontSize(kTargetFontShrunk);
+  state.SetTargetLabelFont(TargetFont::kShrunk);
 }
 
 void URLlabelClick(MainWindowState&, const Services& services) {
@@ -57,14 +55,14 @@ void OpenWebAddress(UrlOpener& opener, const std::string& address) {
 }
 
 void ChooseDrive(MainWindowState& state, const Services& services, const std::string& folder) {
-  state.MoveChooserFolder(folder);  // a failure skips the change event
+  MoveChooserFolder(state, folder);  // a failure skips the change event
   DriveComboBox1Change(state, services);
 }
 
 void ActivateFolder(MainWindowState& state, const Services& services, const std::string& folder,
                     bool by_double_click) {
   if (by_double_click) DirDblClick(state, services);
-  state.MoveChooserFolder(folder);
+  MoveChooserFolder(state, folder);
 }
 
 }  // namespace tarnwick

@@ -26,9 +26,8 @@ void DriveComboBox1Change(MainWindowState& state, const Services& services);
 // Before the directory list acts on a double-click: the target is the folder shown until now.
 void DirDblClick(MainWindowState& state, const Services& services);
 
-// Double-clicks on the about text or its panel collapse the window.
+// A double-click on the about text or its panel collapses the window.
 void Panel2DblClick(MainWindowState& state, const Services& services);
-void Memo1DblClick(MainWindowState& state, const Services& services);
 
 // Double-click on the target label: the small font, whatever the text's length.
 void Label1DblClick(MainWindowState& state, const Services& services);

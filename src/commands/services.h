@@ -1,5 +1,6 @@
-// Everything the program's logic needs from the world outside it, handed in as one bundle.
-// Each front-end (and each test) builds one and every handler gets it by reference.
+// Everything the window's handlers need from the world outside the logic, handed to each of
+// them by reference as one bundle. The program builds it once (app/program_services.h), each
+// test through its scripted world.
 #pragma once
 
 #include "platform/block_writer.h"
@@ -9,6 +10,8 @@
 #include "platform/drives.h"
 #include "platform/executable_location.h"
 #include "platform/message_boxes.h"
+#include "platform/target_painter.h"
+#include "settings/settings_store.h"
 
 namespace tarnwick {
 
@@ -19,8 +22,10 @@ struct Services {
   const Clock& clock;
   LocaleFormats locale;
   const ExecutableLocation& executable;
+  const SettingsStore& settings;
   const DriveList& drives;
-  CopyProgress* copy_progress = nullptr;  // absent where nobody watches a copy
+  CopyProgress* copy_progress = nullptr;    // absent where nobody watches a copy
+  TargetPainter* target_painter = nullptr;  // absent where no window shows the target
   // Writes each block of a copy; the disk as it is when empty. Tests put a disk here that
   // fails, or a file that changes, in ways a real one won't on demand.
   BlockWriter write_block = nullptr;

@@ -1,7 +1,7 @@
 #include <filesystem>
-#include <stdexcept>
 #include <system_error>
 
+#include "platform/error.h"
 #include "platform/executable_location.h"
 
 namespace tarnwick {
@@ -10,7 +10,7 @@ std::string ProcessExecutableLocation::ExecutablePath() const {
   std::error_code error;
   auto path = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) {
-    throw std::runtime_error("Cannot find the program's own file: " + error.message());
+    throw InputOutputError("Cannot find the program's own file: " + error.message());
   }
   return path.string();
 }

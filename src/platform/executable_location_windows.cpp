@@ -1,8 +1,8 @@
 #include <windows.h>
 
-#include <stdexcept>
 #include <string>
 
+#include "platform/error.h"
 #include "platform/executable_location.h"
 #include "platform/utf16_windows.h"
 
@@ -15,8 +15,8 @@ std::string ProcessExecutableLocation::ExecutablePath() const {
     const DWORD length =
         ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (length == 0) {
-      throw std::runtime_error("Cannot find the program's own file: " +
-                               SystemErrorText(::GetLastError()));
+      throw InputOutputError("Cannot find the program's own file: " +
+                             SystemErrorText(::GetLastError()));
     }
     if (length < path.size()) {
       path.resize(length);

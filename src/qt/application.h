@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "app/program_services.h"
+
 namespace tarnwick {
 
 // The application's name, organisation, version and icon.
@@ -13,10 +15,7 @@ void SetApplicationMetadata();
 // Builds and shows the window (its start-up runs on the way), then runs until it has closed.
 // `when_shown` sees the window once it is shown, before the event loop starts. The exit
 // status is 1 when the start-up copy was due and did not complete.
-int RunTarnwick(const std::function<void(QWidget&)>& when_shown = {});
-
-// The start-up without a window, for a start with no display; needs no QApplication. Messages
-// go to standard error; the exit status says whether the copy completed.
-int RunTarnwickWithoutWindow();
+int RunTarnwick(const ProgramServices& program,
+                const std::function<void(QWidget&)>& when_shown = {});
 
 }  // namespace tarnwick

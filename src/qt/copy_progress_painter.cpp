@@ -9,8 +9,6 @@ namespace tarnwick {
 
 namespace {
 
-constexpr int kSteps = 1000;
-
 bool IsUserInput(QEvent::Type type) {
   switch (type) {
     case QEvent::MouseButtonPress:
@@ -56,7 +54,7 @@ bool CopyProgressPainter::InputGate::eventFilter(QObject* watched, QEvent* event
   return false;
 }
 
-CopyProgressPainter::CopyProgressPainter(Timing timing) : timing_(timing) {}
+CopyProgressPainter::CopyProgressPainter(ProgressPacing::Timing timing) : pacing_(timing) {}
 
 CopyProgressPainter::~CopyProgressPainter() {
   if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(&gate_);
@@ -64,50 +62,43 @@ CopyProgressPainter::~CopyProgressPainter() {
 }
 
 void CopyProgressPainter::CopyStarted(std::uint64_t total_bytes) {
-  total_ = total_bytes;
-  calls_ = 0;
-  started_.start();
-  since_events_.start();
+  clock_.start();
+  pacing_.Started(total_bytes, 0);
   gate_.open_to = nullptr;
   QCoreApplication::instance()->installEventFilter(&gate_);
 }
 
 bool CopyProgressPainter::BlockCopied(std::uint64_t bytes_so_far) {
-  // Called per block, so the clock is read only every 64 calls.
-  if (++calls_ % 64 != 0 && bytes_so_far != total_) return true;
-  if (since_events_.elapsed() < timing_.events_every_ms ||
-      started_.elapsed() < timing_.show_after_ms) {
-    return true;
-  }
-  since_events_.restart();
-  if (dialog_ == nullptr) {
-    QWidget* window = QApplication::activeWindow();
-    dialog_ =
-        new QProgressDialog(QObject::tr("Copying..."), QObject::tr("Cancel"), 0, kSteps, window);
-    dialog_->setWindowTitle(kApplicationTitle);
-    // Not modal: a modal dialog would make Qt drop a close request for the window, which must
-    // instead wait for the copy. The gate keeps other input out.
-    dialog_->setWindowModality(Qt::NonModal);
-    dialog_->setMinimumDuration(0);
-    dialog_->setAutoClose(false);
-    dialog_->setAutoReset(false);
-    // Escape closes the box as a cancel.
-    QObject::connect(dialog_, &QDialog::rejected, dialog_, &QProgressDialog::cancel);
-    gate_.open_to = dialog_;
-    dialog_->show();
-  }
-  const double part =
-      total_ == 0 ? 1.0 : static_cast<double>(bytes_so_far) / static_cast<double>(total_);
-  dialog_->setValue(static_cast<int>(std::min(1.0, part) * kSteps));
+  const std::optional<int> step =
+      pacing_.BlockCopied(bytes_so_far, [this] { return clock_.elapsed(); });
+  if (!step) return true;
+  if (dialog_ == nullptr) ShowBox();
+  dialog_->setValue(*step);
   QCoreApplication::processEvents();
   return !dialog_->wasCanceled();
+}
+
+void CopyProgressPainter::ShowBox() {
+  QWidget* window = QApplication::activeWindow();
+  dialog_ = new QProgressDialog(QObject::tr("Copying..."), QObject::tr("Cancel"), 0, kProgressSteps,
+                                window);
+  dialog_->setWindowTitle(kApplicationTitle);
+  // Not modal: a modal dialog would make Qt drop a close request for the window, which must
+  // instead wait for the copy. The gate keeps other input out.
+  dialog_->setWindowModality(Qt::NonModal);
+  dialog_->setMinimumDuration(0);
+  dialog_->setAutoClose(false);
+  dialog_->setAutoReset(false);
+  // Escape closes the box as a cancel.
+  QObject::connect(dialog_, &QDialog::rejected, dialog_, &QProgressDialog::cancel);
+  gate_.open_to = dialog_;
+  dialog_->show();
 }
 
 void CopyProgressPainter::CopyFinished() {
   QCoreApplication::instance()->removeEventFilter(&gate_);
   gate_.open_to = nullptr;
   delete dialog_;
-  total_ = 0;
 }
 
 }  // namespace tarnwick

@@ -10,18 +10,14 @@
 #include <memory>
 
 #include "platform/copy_progress.h"
+#include "view/progress_pacing.h"
 
 namespace tarnwick {
 
 class CopyProgressPainter final : public CopyProgress {
  public:
-  struct Timing {
-    qint64 show_after_ms = 500;  // a quick copy shows no box at all
-    qint64 events_every_ms = 50;
-  };
-
-  explicit CopyProgressPainter(Timing timing);
-  CopyProgressPainter() : CopyProgressPainter(Timing{}) {}
+  explicit CopyProgressPainter(ProgressPacing::Timing timing);
+  CopyProgressPainter() : CopyProgressPainter(ProgressPacing::Timing{}) {}
   ~CopyProgressPainter() override;
 
   void CopyStarted(std::uint64_t total_bytes) override;
@@ -37,13 +33,12 @@ class CopyProgressPainter final : public CopyProgress {
     QPointer<QWidget> open_to;
   };
 
-  Timing timing_;
+  void ShowBox();
+
+  ProgressPacing pacing_;
   InputGate gate_;
-  QElapsedTimer started_;
-  QElapsedTimer since_events_;
+  QElapsedTimer clock_;
   QPointer<QProgressDialog> dialog_;
-  std::uint64_t total_ = 0;
-  std::uint64_t calls_ = 0;
 };
 
 }  // namespace tarnwick

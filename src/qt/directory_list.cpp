@@ -8,13 +8,12 @@
 #include <QStyledItemDelegate>
 
 #include "chooser/folder_list.h"
+#include "view/window_layout.h"
 
 namespace tarnwick {
 namespace {
 
-constexpr int kItemHeight = 16;
 constexpr int kIconSize = 14;
-constexpr int kIndentPerLevel = 6;
 constexpr int kDepthRole = Qt::UserRole;
 
 // Indents each item by its depth so the chain reads like a tree.
@@ -30,12 +29,13 @@ class IndentingDelegate : public QStyledItemDelegate {
   }
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    return {QStyledItemDelegate::sizeHint(option, index).width() + Indent(index), kItemHeight};
+    return {QStyledItemDelegate::sizeHint(option, index).width() + Indent(index),
+            layout::kDirItemHeight};
   }
 
  private:
   static int Indent(const QModelIndex& index) {
-    return kIndentPerLevel * index.data(kDepthRole).toInt();
+    return layout::kDirIndentPerLevel * index.data(kDepthRole).toInt();
   }
 };
 
@@ -107,10 +107,12 @@ void DirectoryList::ShowFolder(const QString& folder) {
   if (model_->ChainLength() == 0) return;
   const QModelIndex own_item = model_->index(model_->ChainLength() - 1);
   selectionModel()->setCurrentIndex(own_item, QItemSelectionModel::ClearAndSelect);
-  // The whole chain from the root when it fits, else the shown folder among its neighbours.
+  const std::size_t first =
+      FirstRowInView(static_cast<std::size_t>(own_item.row()),
+                     static_cast<std::size_t>(viewport()->height() / layout::kDirItemHeight));
   scrollToTop();
-  if (!viewport()->rect().contains(visualRect(own_item))) {
-    scrollTo(own_item, QAbstractItemView::PositionAtCenter);
+  if (first > 0) {
+    scrollTo(model_->index(static_cast<int>(first)), QAbstractItemView::PositionAtTop);
   }
 }
 

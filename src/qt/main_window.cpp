@@ -14,38 +14,21 @@
 #include <cmath>
 #include <string_view>
 
-#include "app/error_guard.h"
-#include "app/startup.h"
 #include "app/version.h"
-#include "commands/option_toggles.h"
 #include "commands/selection.h"
-#include "commands/copy_command.h"
-#include "platform/path_text.h"
+#include "qt/fitting_font.h"
 #include "view/display_form.h"
 #include "view/window_layout.h"
-#include "qt/fitting_font.h"
 
 namespace tarnwick {
 
 namespace {
 
-// The window's own colours; each text is drawn on a background of its own.
-constexpr QRgb kTargetTextColor = layout::kTargetTextColor;
-constexpr QRgb kTargetBackground = layout::kTargetBackground;
-constexpr QRgb kAboutTextColor = layout::kAboutTextColor;
-constexpr QRgb kAboutBackground = layout::kAboutBackground;
-constexpr QRgb kLinkColor = layout::kLinkColor;
-constexpr QRgb kLinkBackground = layout::kLinkBackground;
-
 QRect GeometryOf(const layout::Control& control) {
   return {control.place.left, control.place.top, control.place.width, control.place.height};
 }
 
-QString AboutText() {
-  QStringList lines;
-  for (const char* line : layout::kAboutText) lines.append(line);
-  return lines.join('\n');
-}
+QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
 // The width a push button leaves its caption.
 int CaptionWidth(const QPushButton& button) {
@@ -59,6 +42,14 @@ TextWidth WidthIn(const QFont& font) {
     return metrics.horizontalAdvance(
         QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   };
+}
+
+void SetColors(QWidget& control, QPalette::ColorRole background, QPalette::ColorRole text,
+               const layout::Colors& colors) {
+  QPalette palette = control.palette();
+  palette.setColor(background, QColor(QRgb{colors.background}));
+  palette.setColor(text, QColor(QRgb{colors.text}));
+  control.setPalette(palette);
 }
 
 // A panel with a caption of its own that its controls cover. Painted rather than a label of
@@ -78,13 +69,11 @@ class CaptionedPanel : public QFrame {
   QString caption_;
 };
 
-// A button shows its text as it is: "&" is a character, not a shortcut mark.
-QString ButtonText(const std::string& text) {
-  return QString::fromStdString(text).replace("&", "&&");
-}
-
-QSize ClientSize(int outer_width, int outer_height) {
-  return {outer_width - kFrameWidth, outer_height - kFrameHeight};
+QFrame* MakePanel(QFrame* panel, const layout::Control& control) {
+  panel->setObjectName(control.name);
+  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  panel->setGeometry(GeometryOf(control));
+  return panel;
 }
 
 // Screen readers take a plain top-level widget for a pane inside something else; this one is
@@ -96,86 +85,40 @@ QAccessibleInterface* WindowAccessible(const QString& class_name, QObject* objec
 
 }  // namespace
 
-TForm1::TForm1(const Services& services, QWidget* parent)
-    : QWidget(parent), form_(services), state_(form_.State()) {
+TForm1::TForm1(const Services& services, QWidget* parent) : QWidget(parent), form_(services, this) {
   static const bool accessible_as_window = (QAccessible::installFactory(WindowAccessible), true);
   (void)accessible_as_window;
   setObjectName("Form1");
-  BuildControls();
-  state_.SetView(this);
-  Handle([this] { form_.Start(); });
-}
-
-TForm1::~TForm1() { state_.SetView(nullptr); }
-
-void TForm1::BuildControls() {
   setWindowTitle(kApplicationTitle);
   move(layout::kWindowLeft, layout::kWindowTop);
-  applied_client_size_ = ClientSize(state_.WindowWidth(), state_.WindowHeight());
-  resize(applied_client_size_);
+  const layout::Size client = layout::ClassicClientSize(form_.View().window_size);
+  resize(client.width, client.height);
+  BuildControls();
+  Apply(form_.Start(OuterSize()));
+}
 
-  auto make_button = [this](const layout::Control& control, const char* text) {
-    auto* button = new QPushButton(text, this);
-    button->setObjectName(control.name);
-    button->setGeometry(GeometryOf(control));
-    button->setToolTip(control.hint);
-    button->installEventFilter(this);  // for Enter
-    return button;
-  };
-  button1_ = make_button(layout::kButton1, caption::kSelectFileToCopy);
-  button2_ = make_button(layout::kButton2, "From");
-  button3_ = make_button(layout::kButton3, "To");
-  button4_ = make_button(layout::kButton4, caption::kAutoExecute);
-  button6_ = make_button(layout::kButton6, caption::kAutoName);
-  button5_ = make_button(layout::kButton5, caption::kAutoDelete);
+QPushButton* TForm1::MakeButton(const layout::Control& control, const char* text) {
+  auto* button = new QPushButton(text, this);
+  button->setObjectName(control.name);
+  button->setGeometry(GeometryOf(control));
+  button->setToolTip(control.hint);
+  button->installEventFilter(this);  // for Enter
+  return button;
+}
+
+void TForm1::BuildControls() {
+  button1_ = MakeButton(layout::kButton1, kSourceAsBuilt);
+  button2_ = MakeButton(layout::kButton2, "From");
+  button3_ = MakeButton(layout::kButton3, "To");
+  button4_ = MakeButton(layout::kButton4, caption::kAutoExecute.as_built);
+  button6_ = MakeButton(layout::kButton6, caption::kAutoName.as_built);
+  button5_ = MakeButton(layout::kButton5, caption::kAutoDelete.as_built);
   button1_->setAccessibleName("Copy");  // its face is the file it copies
   FitWindowFont();
-
-  label1_ = new QLabel(this);
-  label1_->setObjectName(layout::kLabel1.name);
-  label1_->setGeometry(GeometryOf(layout::kLabel1));
-  label1_->setTextFormat(Qt::PlainText);
-  label1_->setAlignment(Qt::AlignCenter);
-  label1_->setToolTip(layout::kLabel1.hint);
-  label1_->setAutoFillBackground(true);
-  QPalette label_palette = label1_->palette();
-  label_palette.setColor(QPalette::Window, QColor(kTargetBackground));
-  label_palette.setColor(QPalette::WindowText, QColor(kTargetTextColor));
-  label1_->setPalette(label_palette);
-  label1_->installEventFilter(this);
-
-  panel1_ = new CaptionedPanel(layout::kPanel1Caption, this);
-  panel1_->setObjectName(layout::kPanel1.name);
-  panel1_->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  panel1_->setGeometry(GeometryOf(layout::kPanel1));
-
-  url_label_ = new QLabel(kProjectPage, panel1_);
-  url_label_->setObjectName(layout::kURLlabel.name);
-  url_label_->setTextFormat(Qt::PlainText);
-  url_label_->setToolTip(layout::kURLlabel.hint);
-  url_label_->setAlignment(Qt::AlignCenter);
-  const int link_room = panel1_->contentsRect().right() - 3;
-  QFont link_font =
-      FittingFont(SansFamilies(layout::kWindowFontFamily), layout::kLinkFontPixels,
-                  [link_room](const QFont& font) {
-                    return QFontMetrics(font).horizontalAdvance(kProjectPage) <= link_room;
-                  });
-  link_font.setUnderline(true);
-  url_label_->setFont(link_font);
-  url_label_->setAutoFillBackground(true);
-  QPalette link_palette = url_label_->palette();
-  link_palette.setColor(QPalette::Window, QColor(kLinkBackground));
-  link_palette.setColor(QPalette::WindowText, QColor(kLinkColor));
-  url_label_->setPalette(link_palette);
-  url_label_->setCursor(Qt::BusyCursor);
-  url_label_->move(layout::kURLlabel.place.left, layout::kURLlabel.place.top);
-  url_label_->adjustSize();
-  url_label_->installEventFilter(this);
-
-  panel2_ = new QFrame(this);
-  panel2_->setObjectName(layout::kPanel2.name);
-  panel2_->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  panel2_->setGeometry(GeometryOf(layout::kPanel2));
+  BuildTargetLabel();
+  panel1_ = MakePanel(new CaptionedPanel(layout::kPanel1Caption, this), layout::kPanel1);
+  BuildLink();
+  panel2_ = MakePanel(new QFrame(this), layout::kPanel2);
   panel2_->installEventFilter(this);
 
   setTabOrder(button1_, button2_);
@@ -184,62 +127,83 @@ void TForm1::BuildControls() {
   setTabOrder(button4_, button5_);
   setTabOrder(button5_, button6_);
 
-  connect(button1_, &QPushButton::clicked, this, &TForm1::Button1Click);
-  connect(button2_, &QPushButton::clicked, this, &TForm1::Button2Click);
-  connect(button3_, &QPushButton::clicked, this, &TForm1::Button3Click);
-  connect(button4_, &QPushButton::clicked, this, &TForm1::Button4Click);
-  connect(button5_, &QPushButton::clicked, this, &TForm1::Button5Click);
-  connect(button6_, &QPushButton::clicked, this, &TForm1::Button6Click);
+  const std::pair<QPushButton*, Action> actions[] = {
+      {button1_, Action::kCopy},
+      {button2_, Action::kChooseSource},
+      {button3_, Action::kShowChooser},
+      {button4_, Action::kToggleAutoExecute},
+      {button5_, Action::kToggleAutoDelete},
+      {button6_, Action::kToggleAutoName},
+  };
+  for (const auto& [button, action] : actions) {
+    connect(button, &QPushButton::clicked, this, [this, action = action] { Handle(action); });
+  }
 }
 
-// The chooser and the about text sit below the collapsed window; they are made when the window
-// first grows, which keeps start-up as quick and small as a bare window's.
+void TForm1::BuildTargetLabel() {
+  label1_ = new QLabel(this);
+  label1_->setObjectName(layout::kLabel1.name);
+  label1_->setGeometry(GeometryOf(layout::kLabel1));
+  label1_->setTextFormat(Qt::PlainText);
+  label1_->setAlignment(Qt::AlignCenter);
+  label1_->setToolTip(layout::kLabel1.hint);
+  label1_->setAutoFillBackground(true);
+  SetColors(*label1_, QPalette::Window, QPalette::WindowText, layout::kTargetColors);
+  label1_->installEventFilter(this);
+}
+
+void TForm1::BuildLink() {
+  url_label_ = new QLabel(kProjectPage, panel1_);
+  url_label_->setObjectName(layout::kURLlabel.name);
+  url_label_->setTextFormat(Qt::PlainText);
+  url_label_->setToolTip(layout::kURLlabel.hint);
+  url_label_->setAlignment(Qt::AlignCenter);
+  const int link_room = panel1_->contentsRect().right() - layout::kURLlabel.place.left;
+  QFont link_font =
+      FittingFont(SansFamilies(layout::kWindowFontFamily), layout::kLinkFontPixels,
+                  [link_room](const QFont& font) {
+                    return QFontMetrics(font).horizontalAdvance(kProjectPage) <= link_room;
+                  });
+  link_font.setUnderline(true);
+  url_label_->setFont(link_font);
+  url_label_->setAutoFillBackground(true);
+  SetColors(*url_label_, QPalette::Window, QPalette::WindowText, layout::kLinkColors);
+  url_label_->setCursor(Qt::BusyCursor);
+  url_label_->move(layout::kURLlabel.place.left, layout::kURLlabel.place.top);
+  url_label_->adjustSize();
+  url_label_->installEventFilter(this);
+}
+
 void TForm1::BuildLowerControls() {
   if (dir_ != nullptr) return;
   drive_combo_box1_ = new DriveSelector(form_.GetServices().drives.Drives(), panel1_);
   drive_combo_box1_->setObjectName(layout::kDriveComboBox1.name);
   drive_combo_box1_->setGeometry(GeometryOf(layout::kDriveComboBox1));
+  drive_combo_box1_->setAccessibleName("Drive");
 
   dir_ = new DirectoryList(panel1_);
   dir_->setObjectName(layout::kDir.name);
   dir_->setGeometry(GeometryOf(layout::kDir));
+  dir_->setAccessibleName("Folders");
 
   memo1_ = new QPlainTextEdit(panel2_);
   memo1_->setObjectName(layout::kMemo1.name);
   memo1_->setGeometry(GeometryOf(layout::kMemo1));
   memo1_->setReadOnly(true);
   memo1_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  memo1_->setPlainText(AboutText());
+  memo1_->setPlainText(FromUtf8(AboutText("\n")));
   memo1_->setToolTip(layout::kMemo1.hint);
   memo1_->setAccessibleName("About Tarnwick");
   memo1_->setFont(FittingFont(SansFamilies(layout::kAboutFontFamily), layout::kAboutFontPixels,
                               [this](const QFont& font) { return AboutTextFits(font); }));
-  QPalette memo_palette = memo1_->palette();
-  memo_palette.setColor(QPalette::Base, QColor(kAboutBackground));
-  memo_palette.setColor(QPalette::Text, QColor(kAboutTextColor));
-  memo1_->setPalette(memo_palette);
+  SetColors(*memo1_, QPalette::Base, QPalette::Text, layout::kAboutColors);
   memo1_->viewport()->installEventFilter(this);
-
-  drive_combo_box1_->setAccessibleName("Drive");
-  dir_->setAccessibleName("Folders");
 
   setTabOrder(button5_, dir_);
   setTabOrder(dir_, drive_combo_box1_);
   setTabOrder(drive_combo_box1_, button6_);
   setTabOrder(button6_, memo1_);
-
-  connect(drive_combo_box1_, &DriveSelector::DriveChosen, this, &TForm1::DriveComboBox1Change);
-  connect(dir_, &DirectoryList::FolderActivated, this,
-          [this](const QString& folder, bool by_double_click) {
-            if (by_double_click) {
-              DirDblClick(folder);
-            } else {
-              Handle([&folder](MainWindowState& state, const Services& services) {
-                ActivateFolder(state, services, folder.toStdString(), false);
-              });
-            }
-          });
-
+  ConnectChooser();
   for (QWidget* control : {static_cast<QWidget*>(drive_combo_box1_), static_cast<QWidget*>(dir_),
                            static_cast<QWidget*>(memo1_)}) {
     control->show();
@@ -247,14 +211,28 @@ void TForm1::BuildLowerControls() {
   ShowOnlyWhatIsInView();
 }
 
+void TForm1::ConnectChooser() {
+  connect(drive_combo_box1_, &DriveSelector::DriveChosen, this,
+          [this](const QString& folder) { Handle(Action::kChooseDrive, folder); });
+  connect(dir_, &DirectoryList::FolderActivated, this,
+          [this](const QString& folder, bool by_double_click) {
+            Handle(by_double_click ? Action::kOpenFolderByDoubleClick : Action::kOpenFolderByEnter,
+                   folder);
+          });
+}
+
 void TForm1::FitWindowFont() {
+  const auto list = [](const OptionCaptions& captions) {
+    return QStringList{captions.as_built, captions.on, captions.off};
+  };
+  QStringList auto_execute;
+  for (const char* text : AutoExecuteCaptions()) auto_execute.append(text);
   const std::pair<QPushButton*, QStringList> captions[] = {
       {button2_, {"From"}},
       {button3_, {"To"}},
-      {button4_,
-       {caption::kAutoExecute, caption::kAutoExecuteOn, caption::kAutoExecuteOff, caption::kDone}},
-      {button5_, {caption::kAutoDelete, caption::kAutoDeleteOn, caption::kAutoDeleteOff}},
-      {button6_, {caption::kAutoName, caption::kAutoNameOn, caption::kAutoNameOff}},
+      {button4_, auto_execute},
+      {button5_, list(caption::kAutoDelete)},
+      {button6_, list(caption::kAutoName)},
   };
   const QFont font =
       FittingFont(SansFamilies(layout::kWindowFontFamily), layout::kWindowFontPixels,
@@ -286,114 +264,79 @@ bool TForm1::AboutTextFits(const QFont& font) const {
              room.height();
 }
 
-// A control outside the client area can neither be seen nor reached: hidden, it takes no focus
-// and screen readers pass it by. The window may be dragged to any size, so this goes control by
-// control.
 void TForm1::ShowOnlyWhatIsInView() {
-  const QRect client = rect();
+  const layout::Size client{width(), height()};
+  const auto show_if_in_view = [&client](QWidget* control, QPoint at) {
+    control->setVisible(InView({at.x(), at.y(), control->width(), control->height()}, client));
+  };
   for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (control->isWindow()) continue;  // a dialog over the window
-    control->setVisible(client.intersects(control->geometry()));
+    show_if_in_view(control, control->pos());
   }
   for (QFrame* panel : {panel1_, panel2_}) {
     for (QWidget* control : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-      const QRect place(panel->mapTo(this, control->pos()), control->size());
-      control->setVisible(client.intersects(place));
+      show_if_in_view(control, panel->mapTo(this, control->pos()));
     }
   }
 }
 
-void TForm1::Handle(const Handler& handler) {
-  Handle([this, &handler] { form_.Run(handler); });
+layout::Size TForm1::OuterSize() const { return layout::ClassicOuterSize({width(), height()}); }
+
+void TForm1::Handle(Action action, const QString& folder) {
+  Apply(form_.Run(action, OuterSize(), folder.toStdString()));
 }
 
-void TForm1::Handle(const std::function<void()>& run) {
-  if (form_.Busy()) return;
-  // The state holds the size the window has now, which the user may have dragged it to, so a
-  // handler's new size takes effect even when it equals the last one set.
-  state_.SetWindowWidth(width() + kFrameWidth);
-  state_.SetWindowHeight(height() + kFrameHeight);
-  applied_client_size_ = size();
-  run();
-  Render();
-  if (form_.TakeDeferredClose()) close();
-}
-
-void TForm1::Render() {
-  // A long path loses leading folders, as the target does, so the file name stays in view.
-  button1_->setText(ButtonText(
-      DisplayForm(state_.SourceText(), WidthIn(button1_->font()), CaptionWidth(*button1_))));
-  button1_->setAccessibleDescription(QString::fromStdString(state_.SourceText()));
-  button1_->setEnabled(state_.CopyEnabled());
-  button4_->setText(ButtonText(state_.AutoExecuteCaption()));
-  button4_->setEnabled(state_.AutoExecuteEnabled());
-  button5_->setText(ButtonText(state_.AutoDeleteCaption()));
-  button6_->setText(ButtonText(state_.AutoNameCaption()));
-  RenderTarget();
-
-  // Only a change of the state resizes: a size the user dragged to otherwise stays.
-  const QSize client = ClientSize(state_.WindowWidth(), state_.WindowHeight());
-  if (client != applied_client_size_) {
-    resize(client);
-    applied_client_size_ = client;
+void TForm1::Apply(const AfterAction& after) {
+  if (!after.ran) return;
+  Show(after.view);
+  if (after.resize_to) {
+    const layout::Size client = layout::ClassicClientSize(*after.resize_to);
+    resize(client.width, client.height);
   }
-
-  if (state_.WindowHeight() > kCollapsedWindowHeight) BuildLowerControls();
-  RenderChooser();
+  if (after.view.chooser_needed) BuildLowerControls();
+  ShowChooser(after.view.chooser_folder);
+  if (after.close) close();
 }
 
-void TForm1::RenderChooser() {
+void TForm1::Show(const WindowView& view) {
+  // A long path loses leading folders, as the target does, so the file name stays in view.
+  button1_->setText(FromUtf8(
+      ButtonText(DisplayForm(view.copy.text, WidthIn(button1_->font()), CaptionWidth(*button1_)))));
+  button1_->setAccessibleDescription(FromUtf8(view.copy.text));
+  button1_->setEnabled(view.copy.enabled);
+  button4_->setText(FromUtf8(view.auto_execute.text));
+  button4_->setEnabled(view.auto_execute.enabled);
+  button5_->setText(FromUtf8(view.auto_delete.text));
+  button6_->setText(FromUtf8(view.auto_name.text));
+  ShowTarget(view);
+}
+
+void TForm1::ShowTarget(const WindowView& view) {
+  QFont font(window_family_);
+  font.setStyleHint(QFont::SansSerif);
+  font.setBold(true);
+  if (view.target_font.unit == FontUnit::kPoints) {
+    font.setPointSize(view.target_font.value);
+  } else {
+    font.setPixelSize(view.target_font.value);
+  }
+  label1_->setFont(font);
+  label1_->resize(view.target_size.width, view.target_size.height);
+  label1_->setText(FromUtf8(DisplayForm(view.target, WidthIn(font), view.target_size.width)));
+  // A screen reader reads the whole path, whatever fits the label.
+  label1_->setAccessibleName(FromUtf8(view.target));
+}
+
+void TForm1::ShowChooser(const std::string& folder) {
   if (dir_ == nullptr) return;
-  const QString chooser = QString::fromStdString(state_.ChooserFolder());
+  const QString chooser = FromUtf8(folder);
   if (dir_->ShownFolder() != chooser) dir_->ShowFolder(chooser);
   drive_combo_box1_->NoteFolder(chooser);
 }
 
-void TForm1::RenderTarget() {
-  QFont font(window_family_);
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(16);
-  font.setBold(true);
-  const FontSize size = state_.TargetFontSize();
-  if (size.unit == FontUnit::kPoints) {
-    font.setPointSize(size.value);
-  } else {
-    font.setPixelSize(size.value);
-  }
-  label1_->setFont(font);
-  label1_->resize(state_.TargetLabelWidth(), state_.TargetLabelHeight());
-  label1_->setText(QString::fromStdString(
-      DisplayForm(state_.TargetText(), WidthIn(font), state_.TargetLabelWidth())));
-  // A screen reader reads the whole path, whatever fits the label.
-  label1_->setAccessibleName(QString::fromStdString(state_.TargetText()));
-}
-
-void TForm1::RepaintTargetNow() {
-  RenderTarget();
+void TForm1::PaintTargetNow() {
+  ShowTarget(form_.View());
   label1_->repaint();
-}
-
-void TForm1::Button1Click() { Handle(::tarnwick::Button1Click); }
-void TForm1::Button2Click() { Handle(::tarnwick::Button2Click); }
-void TForm1::Button3Click() { Handle(::tarnwick::Button3Click); }
-void TForm1::Button4Click() { Handle(::tarnwick::Button4Click); }
-void TForm1::Button5Click() { Handle(::tarnwick::Button5Click); }
-void TForm1::Button6Click() { Handle(::tarnwick::Button6Click); }
-void TForm1::Panel2DblClick() { Handle(::tarnwick::Panel2DblClick); }
-void TForm1::Memo1DblClick() { Handle(::tarnwick::Memo1DblClick); }
-void TForm1::Label1DblClick() { Handle(::tarnwick::Label1DblClick); }
-void TForm1::URLlabelClick() { Handle(::tarnwick::URLlabelClick); }
-
-void TForm1::DriveComboBox1Change(const QString& folder) {
-  Handle([&folder](MainWindowState& state, const Services& services) {
-    ChooseDrive(state, services, folder.toStdString());
-  });
-}
-
-void TForm1::DirDblClick(const QString& folder) {
-  Handle([&folder](MainWindowState& state, const Services& services) {
-    ActivateFolder(state, services, folder.toStdString(), true);
-  });
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -409,22 +352,16 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   if (event->type() == QEvent::MouseButtonDblClick) {
-    if (watched == label1_) {
-      Label1DblClick();
-      return true;
-    }
-    if (watched == panel2_) {
-      Panel2DblClick();
-      return true;
-    }
-    if (memo1_ != nullptr && watched == memo1_->viewport()) {
-      Memo1DblClick();
+    const bool on_about =
+        watched == panel2_ || (memo1_ != nullptr && watched == memo1_->viewport());
+    if (watched == label1_ || on_about) {
+      Handle(on_about ? Action::kCollapse : Action::kShrinkTargetFont);
       return true;
     }
   }
   if (event->type() == QEvent::MouseButtonRelease && watched == url_label_ &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    URLlabelClick();
+    Handle(Action::kOpenProjectPage);
     return true;
   }
   return QWidget::eventFilter(watched, event);
@@ -433,9 +370,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 void TForm1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   // Dragged taller by hand: the chooser comes into view.
-  if (dir_ == nullptr && height() > ClientSize(kWindowWidth, kCollapsedWindowHeight).height()) {
+  if (dir_ == nullptr && ChooserInView(height())) {
     BuildLowerControls();
-    RenderChooser();
+    ShowChooser(form_.State().ChooserFolder());
   }
   ShowOnlyWhatIsInView();
 }

@@ -1,4 +1,5 @@
-// The one window, TForm1: it renders the state record and turns clicks into handler calls.
+// The one window, TForm1, of Qt widgets: it shows the view of the state and turns clicks and
+// keys into actions.
 #pragma once
 
 #include <QFrame>
@@ -6,45 +7,26 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
-#include <functional>
 
 #include "app/form_logic.h"
+#include "commands/actions.h"
 #include "commands/services.h"
-#include "state/main_window_state.h"
 #include "qt/directory_list.h"
 #include "qt/drive_selector.h"
+#include "view/window_view.h"
 
 namespace tarnwick {
 
-// The window manager adds its frame outside the client area; these are the frame and caption
-// the window's outer sizes include.
-inline constexpr int kFrameWidth = 8;
-inline constexpr int kFrameHeight = 27;
-
-class TForm1 : public QWidget, private StateView {
+class TForm1 : public QWidget, private TargetPainter {
   Q_OBJECT
 
  public:
   // Builds the controls and runs FormCreate; the caller shows the window. `services` must
   // outlive the window.
   explicit TForm1(const Services& services, QWidget* parent = nullptr);
-  ~TForm1() override;
 
   MainWindowState& State() { return form_.State(); }
-
- public slots:
-  void Button1Click();
-  void Button2Click();
-  void Button3Click();
-  void Button4Click();
-  void Button5Click();
-  void Button6Click();
-  void DriveComboBox1Change(const QString& folder);
-  void DirDblClick(const QString& folder);
-  void Panel2DblClick();
-  void Memo1DblClick();
-  void Label1DblClick();
-  void URLlabelClick();
+  const FormLogic& Logic() const { return form_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -52,25 +34,27 @@ class TForm1 : public QWidget, private StateView {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  QPushButton* MakeButton(const layout::Control& control, const char* text);
   void BuildControls();
+  void BuildTargetLabel();
+  void BuildLink();
   void BuildLowerControls();
+  void ConnectChooser();
   // The window's font: the classic face, or the first stand-in in which every option caption
   // fits its button, or a smaller size where none does.
   void FitWindowFont();
   bool AboutTextFits(const QFont& font) const;
   void ShowOnlyWhatIsInView();
-  // Runs one handler to completion through the error guard, then shows the new state.
-  void Handle(const Handler& handler);
-  // The same around anything that runs handlers on the form (its start-up).
-  void Handle(const std::function<void()>& run);
-  void Render();
-  void RenderTarget();
-  void RenderChooser();
-  void RepaintTargetNow() override;
+
+  layout::Size OuterSize() const;
+  void Handle(Action action, const QString& folder = {});
+  void Apply(const AfterAction& after);
+  void Show(const WindowView& view);
+  void ShowTarget(const WindowView& view);
+  void ShowChooser(const std::string& folder);
+  void PaintTargetNow() override;
 
   FormLogic form_;
-  MainWindowState& state_;
-  QSize applied_client_size_;
   QString window_family_;
 
   QPushButton* button1_ = nullptr;

@@ -3,10 +3,10 @@
 #pragma once
 
 #include <chrono>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "platform/error.h"
 #include "platform/executable_location.h"
 
 namespace tarnwick {
@@ -25,9 +25,9 @@ inline constexpr const char* kAuto = "Auto";
 }  // namespace setting
 
 // Raised when the file cannot be written; the message is "Unable to write to <path>".
-class SettingsWriteError : public std::runtime_error {
+class SettingsWriteError : public Error {
  public:
-  using std::runtime_error::runtime_error;
+  using Error::Error;
 };
 
 // How long a write waits while another copy of the program updates the file, before it gives

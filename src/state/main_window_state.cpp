@@ -1,19 +1,10 @@
 #include "state/main_window_state.h"
 
-#include "platform/current_folder.h"
-
 namespace tarnwick {
 
 namespace {
 
 constexpr std::size_t kLongTargetCharacters = 20;
-
-std::string CurrentFolderOrThrow() {
-  std::string why;
-  auto folder = CurrentFolder(&why);
-  if (!folder) throw InputOutputError("Cannot read the current folder: " + why);
-  return std::move(*folder);
-}
 
 }  // namespace
 
@@ -27,28 +18,11 @@ std::size_t CharacterCount(std::string_view text) {
   return count;
 }
 
-MainWindowState::MainWindowState(std::string current_folder)
-    : target_text_(current_folder), chooser_folder_(std::move(current_folder)) {}
-
-bool MainWindowState::AutoDeleteIsOn() const {
-  return auto_delete_caption_ == caption::kAutoDeleteOn;
-}
+MainWindowState::MainWindowState(std::string chooser_folder)
+    : target_text_(chooser_folder), chooser_folder_(std::move(chooser_folder)) {}
 
 void MainWindowState::ShrinkTargetFontIfLong() {
-  if (CharacterCount(target_text_) > kLongTargetCharacters) target_font_size_ = kTargetFontShrunk;
-}
-
-void MainWindowState::MoveChooserFolder(const std::string& folder) {
-  if (folder.empty() || folder == chooser_folder_) return;
-  if (std::string why; !ChangeCurrentFolder(folder, &why)) {
-    throw InputOutputError("Cannot open the folder " + folder + ": " + why);
-  }
-  chooser_folder_ = CurrentFolderOrThrow();
-  target_text_ = chooser_folder_;
-}
-
-void MainWindowState::RepaintTargetNow() {
-  if (view_ != nullptr) view_->RepaintTargetNow();
+  if (CharacterCount(target_text_) > kLongTargetCharacters) target_font_ = TargetFont::kShrunk;
 }
 
 }  // namespace tarnwick

@@ -1,62 +1,39 @@
-// The window's working state as one record: what the controls show is what the program knows.
+// The window's working state as one plain record: what the window shows and what the options
+// stand at. It changes nothing outside itself; how a window shows it is the view's (view/).
 #pragma once
 
-#include <stdexcept>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/desktop.h"
 
 namespace tarnwick {
 
-// Raised when a folder or its volume cannot be reached.
-class InputOutputError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// An option as the window knows it: not yet read from the settings file, or on or off as the
+// settings file said when it was last read or written.
+enum class OptionState { kAsBuilt, kOn, kOff };
 
-// Told when the target label must be painted at once, before the current handler returns.
-class StateView {
- public:
-  virtual ~StateView() = default;
-  virtual void RepaintTargetNow() = 0;
-};
+enum class TargetFont { kAsBuilt, kShrunk };
 
-enum class FontUnit { kPixels, kPoints };
-
-struct FontSize {
-  int value;
-  FontUnit unit;
-  friend bool operator==(const FontSize&, const FontSize&) = default;
-};
-
-inline constexpr FontSize kTargetFontAsBuilt{16, FontUnit::kPixels};
-inline constexpr FontSize kTargetFontShrunk{10, FontUnit::kPoints};
-
-// Captions the buttons carry.
-namespace caption {
-inline constexpr const char* kSelectFileToCopy = "Select File to Copy";
-inline constexpr const char* kAutoExecute = "Auto Execute";
-inline constexpr const char* kAutoExecuteOn = "Auto Execute: On";
-inline constexpr const char* kAutoExecuteOff = "Auto Execute: Off";
-inline constexpr const char* kDone = "DONE";
-inline constexpr const char* kAutoDelete = "Auto Delete";
-inline constexpr const char* kAutoDeleteOn = "Auto Delete: On";
-inline constexpr const char* kAutoDeleteOff = "Auto Delete: Off";
-inline constexpr const char* kAutoName = "Auto Name";
-inline constexpr const char* kAutoNameOn = "Auto Name: On";
-inline constexpr const char* kAutoNameOff = "Auto Name: Off";
-}  // namespace caption
-
-// Outer window sizes: a 4-pixel frame each side and a 19-pixel caption around the client area.
+// Outer window sizes, frame and caption included.
 inline constexpr int kWindowWidth = 275;
 inline constexpr int kAsBuiltWindowHeight = 302;
 inline constexpr int kCollapsedWindowHeight = 104;
 inline constexpr int kExpandedWindowHeight = 300;
 
+// The target label as built.
+inline constexpr int kTargetLabelWidth = 230;
+inline constexpr int kTargetLabelHeight = 20;
+
+// The source text as built: the copy button's face until a file is known.
+inline constexpr const char* kSourceAsBuilt = "Select File to Copy";
+
 class MainWindowState {
  public:
-  // The chooser starts at the process's current folder, and the target text shows it.
-  explicit MainWindowState(std::string current_folder);
+  // The chooser starts at the given folder (the process's current one), and the target text
+  // shows it.
+  explicit MainWindowState(std::string chooser_folder);
 
   const std::string& SourceText() const { return source_text_; }
   void SetSourceText(std::string text) { source_text_ = std::move(text); }
@@ -67,22 +44,27 @@ class MainWindowState {
   const std::string& TargetText() const { return target_text_; }
   void SetTargetText(std::string text) { target_text_ = std::move(text); }
 
-  FontSize TargetFontSize() const { return target_font_size_; }
-  void SetTargetFontSize(FontSize size) { target_font_size_ = size; }
+  TargetFont TargetLabelFont() const { return target_font_; }
+  void SetTargetLabelFont(TargetFont font) { target_font_ = font; }
 
-  const std::string& AutoExecuteCaption() const { return auto_execute_caption_; }
-  void SetAutoExecuteCaption(std::string text) { auto_execute_caption_ = std::move(text); }
-
+  OptionState AutoExecute() const { return auto_execute_; }
+  void SetAutoExecute(OptionState state) { auto_execute_ = state; }
+  // A copy completed: the Auto Execute button shows so until the option is next switched.
+  bool CopyDone() const { return copy_done_; }
+  void SetCopyDone(bool done) { copy_done_ = done; }
   bool AutoExecuteEnabled() const { return auto_execute_enabled_; }
   void SetAutoExecuteEnabled(bool enabled) { auto_execute_enabled_ = enabled; }
 
-  const std::string& AutoDeleteCaption() const { return auto_delete_caption_; }
-  void SetAutoDeleteCaption(std::string text) { auto_delete_caption_ = std::move(text); }
+  // Only Auto Delete on turns a copy into a move.
+  OptionState AutoDelete() const { return auto_delete_; }
+  void SetAutoDelete(OptionState state) { auto_delete_ = state; }
 
-  const std::string& AutoNameCaption() const { return auto_name_caption_; }
-  void SetAutoNameCaption(std::string text) { auto_name_caption_ = std::move(text); }
+  OptionState AutoName() const { return auto_name_; }
+  void SetAutoName(OptionState state) { auto_name_ = state; }
 
+  // The folder the chooser shows (chooser/chooser_folder.h moves it).
   const std::string& ChooserFolder() const { return chooser_folder_; }
+  void SetChooserFolder(std::string folder) { chooser_folder_ = std::move(folder); }
 
   int WindowHeight() const { return window_height_; }
   void SetWindowHeight(int height) { window_height_ = height; }
@@ -98,36 +80,25 @@ class MainWindowState {
   int TargetLabelHeight() const { return target_label_height_; }
   void SetTargetLabelHeight(int height) { target_label_height_ = height; }
 
-  // Only the exact caption "Auto Delete: On" turns a copy into a move.
-  bool AutoDeleteIsOn() const;
-
   // A target text longer than 20 characters shrinks the label's font for good.
   void ShrinkTargetFontIfLong();
 
-  // Points the chooser (and the process's current folder) at a folder and shows it as the
-  // target. Throws InputOutputError, changing nothing, when the folder cannot be reached.
-  void MoveChooserFolder(const std::string& folder);
-
-  // The view, if any, paints the target label now. Without a view this does nothing.
-  void SetView(StateView* view) { view_ = view; }
-  void RepaintTargetNow();
-
  private:
-  std::string source_text_ = caption::kSelectFileToCopy;
+  std::string source_text_ = kSourceAsBuilt;
   bool copy_enabled_ = true;
   std::string target_text_;
-  FontSize target_font_size_ = kTargetFontAsBuilt;
-  std::string auto_execute_caption_ = caption::kAutoExecute;
+  TargetFont target_font_ = TargetFont::kAsBuilt;
+  OptionState auto_execute_ = OptionState::kAsBuilt;
+  bool copy_done_ = false;
   bool auto_execute_enabled_ = true;
-  std::string auto_delete_caption_ = caption::kAutoDelete;
-  std::string auto_name_caption_ = caption::kAutoName;
+  OptionState auto_delete_ = OptionState::kAsBuilt;
+  OptionState auto_name_ = OptionState::kAsBuilt;
   std::string chooser_folder_;
   int window_height_ = kAsBuiltWindowHeight;
   int window_width_ = kWindowWidth;
   OpenFileRequest open_dialog_;
-  int target_label_width_ = 230;
-  int target_label_height_ = 20;
-  StateView* view_ = nullptr;
+  int target_label_width_ = kTargetLabelWidth;
+  int target_label_height_ = kTargetLabelHeight;
 };
 
 // The characters of a text up to its first NUL, counting a UTF-8 sequence as one.

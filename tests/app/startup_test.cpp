@@ -6,8 +6,8 @@
 
 #include "app/error_guard.h"
 #include "app/form_logic.h"
-#include "commands/selection.h"
 #include "commands/copy_command.h"
+#include "commands/selection.h"
 #include "platform/current_folder.h"
 #include "settings/settings_file.h"
 #include "support/test_support.h"
@@ -47,13 +47,13 @@ TEST_F(StartupTest, FirstRunWithoutSettingsFile) {
   EXPECT_EQ(state_.SourceText(), "c:\\some\\file");
   EXPECT_TRUE(state_.CopyEnabled());
   EXPECT_TRUE(state_.AutoExecuteEnabled());
-  EXPECT_EQ(state_.AutoExecuteCaption(), "Auto Execute: Off");
-  EXPECT_EQ(state_.AutoDeleteCaption(), "Auto Delete: Off");
-  EXPECT_EQ(state_.AutoNameCaption(), "Auto Name: Off");
+  EXPECT_EQ(AutoExecuteCaption(state_), "Auto Execute: Off");
+  EXPECT_EQ(AutoDeleteCaption(state_), "Auto Delete: Off");
+  EXPECT_EQ(AutoNameCaption(state_), "Auto Name: Off");
   EXPECT_EQ(state_.WindowWidth(), 275);
   EXPECT_EQ(state_.WindowHeight(), 104);
   EXPECT_EQ(state_.TargetLabelWidth(), 230);
-  EXPECT_EQ(state_.TargetFontSize(), kTargetFontAsBuilt);
+  EXPECT_EQ(TargetFontSize(state_.TargetLabelFont()), kTargetFontAsBuilt);
   EXPECT_EQ(state_.OpenDialog().initial_folder, folder / "app/");
   EXPECT_EQ(state_.OpenDialog().title, "Select File to Copy");
   EXPECT_EQ(state_.OpenDialog().filter_name, "All Files");
@@ -71,9 +71,9 @@ TEST_F(StartupTest, PlaceholderSourceDisablesCopying) {
 TEST_F(StartupTest, OptionsShowWhatIsStored) {
   Settings("[Execution]\nImmediate=0\n[Delete]\nAuto=1\n[Name]\nAuto=0x10\n");
   Start();
-  EXPECT_EQ(state_.AutoExecuteCaption(), "Auto Execute: Off");
-  EXPECT_EQ(state_.AutoDeleteCaption(), "Auto Delete: On");
-  EXPECT_EQ(state_.AutoNameCaption(), "Auto Name: On");
+  EXPECT_EQ(AutoExecuteCaption(state_), "Auto Execute: Off");
+  EXPECT_EQ(AutoDeleteCaption(state_), "Auto Delete: On");
+  EXPECT_EQ(AutoNameCaption(state_), "Auto Name: On");
 }
 
 struct TargetCase {
@@ -119,9 +119,9 @@ TEST_F(StartupTest, VanishedTargetFolderStopsStartupWhereItFailed) {
   EXPECT_EQ(state_.TargetText(), folder / "gone/");
   EXPECT_EQ(state_.ChooserFolder(), start_folder_);
   EXPECT_EQ(state_.SourceText(), "Select File to Copy");
-  EXPECT_EQ(state_.AutoExecuteCaption(), "Auto Execute");
-  EXPECT_EQ(state_.AutoDeleteCaption(), "Auto Delete");
-  EXPECT_EQ(state_.AutoNameCaption(), "Auto Name");
+  EXPECT_EQ(AutoExecuteCaption(state_), "Auto Execute");
+  EXPECT_EQ(AutoDeleteCaption(state_), "Auto Delete");
+  EXPECT_EQ(AutoNameCaption(state_), "Auto Name");
   EXPECT_EQ(state_.WindowHeight(), kAsBuiltWindowHeight);
   EXPECT_EQ(ReadFile(source_), "report");  // no copy, no move
 }
@@ -167,7 +167,8 @@ TEST_P(FailedStartTest, KeepsTheStoredJob) {
   Settings(job);
 
   FormLogic logic(services);
-  EXPECT_FALSE(logic.Start());
+  logic.Start({kWindowWidth, kAsBuiltWindowHeight});
+  EXPECT_FALSE(logic.StartCompleted());
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{StandardErrorText(
                                "Cannot open the folder " + target + ": " + WhyNot(target))});
   EXPECT_EQ(logic.State().SourceText(), "Select File to Copy");
@@ -207,7 +208,8 @@ TEST_P(AfterFailedStartTest, SavesOnlyWhatChanged) {
   file_dialog.answer = folder / "chosen.txt";
 
   FormLogic logic(services);
-  EXPECT_FALSE(logic.Start());
+  logic.Start({kWindowWidth, kAsBuiltWindowHeight});
+  EXPECT_FALSE(logic.StartCompleted());
   c.act(logic, out_);
   const std::string source_now = logic.State().SourceText();
   const std::string target_now = logic.State().TargetText();
@@ -252,7 +254,8 @@ TEST_F(StartupTest, CompletedStartSavesBothTextsAsTheyStand) {
   WriteFile(Inside(out_, "sub/file.txt"), "");
   Settings("[Files]\nSource=" + source_ + "\nTarget=" + Inside(out_, "sub/file.txt") + "\n");
   FormLogic logic(services);
-  EXPECT_TRUE(logic.Start());
+  logic.Start({kWindowWidth, kAsBuiltWindowHeight});
+  EXPECT_TRUE(logic.StartCompleted());
   EXPECT_EQ(logic.CloseRequested(), FormLogic::CloseAnswer::kClose);
   EXPECT_EQ(SettingsText(),
             "[Files]\nSource=" + source_ + "\nTarget=" + Inside(out_, "sub") + "\n");
@@ -280,7 +283,8 @@ TEST_F(StartupTest, LongStoredPathsComeBackWhole) {
   Settings("[Execution]\nImmediate=1\n[Files]\nSource=" + source + "\nTarget=" + target + "\n");
 
   FormLogic logic(services);
-  EXPECT_TRUE(logic.Start());
+  logic.Start({kWindowWidth, kAsBuiltWindowHeight});
+  EXPECT_TRUE(logic.StartCompleted());
   EXPECT_EQ(logic.State().ChooserFolder(), target);
   EXPECT_EQ(logic.State().SourceText(), source);
   EXPECT_EQ(ReadFile(Inside(target, "report.txt")), "report");
@@ -291,7 +295,8 @@ TEST_F(StartupTest, LongStoredPathsComeBackWhole) {
   // And the next start finds them again.
   Settings("[Files]\nSource=" + source + "\nTarget=" + Inside(target, "") + "\n");
   FormLogic next(services);
-  EXPECT_TRUE(next.Start());
+  next.Start({kWindowWidth, kAsBuiltWindowHeight});
+  EXPECT_TRUE(next.StartCompleted());
   EXPECT_EQ(next.State().ChooserFolder(), target);
   EXPECT_EQ(next.State().SourceText(), source);
   EXPECT_TRUE(boxes.shown.empty());
@@ -302,7 +307,7 @@ TEST_F(StartupTest, AutoExecuteCopiesBeforeTheWindowShows) {
            "\n");
   Start();
   EXPECT_EQ(ReadFile(Inside(out_, "report.txt")), "report");
-  EXPECT_EQ(state_.AutoExecuteCaption(), "DONE");
+  EXPECT_EQ(AutoExecuteCaption(state_), "DONE");
   EXPECT_EQ(state_.TargetText(), Inside(out_, ""));
   EXPECT_TRUE(fs::exists(source_));
   EXPECT_TRUE(boxes.shown.empty());
@@ -321,7 +326,7 @@ TEST_F(StartupTest, AutoExecuteWithMissingSourceTellsAndGoesOn) {
   Settings("[Execution]\nImmediate=1\n[Files]\nSource=" + folder / "nothing.txt" + "\n");
   Start();
   ASSERT_EQ(boxes.Texts(), std::vector<std::string>{"File to copy not found"});
-  EXPECT_EQ(state_.AutoExecuteCaption(), "Auto Execute");
+  EXPECT_EQ(AutoExecuteCaption(state_), "Auto Execute");
   EXPECT_EQ(state_.WindowHeight(), 104);
 }
 
@@ -340,7 +345,7 @@ TEST_F(StartupTest, FailedSaveAtCloseShowsTheErrorAndAsks) {
   // The executable's folder is a regular file: nothing can be written beside it.
   WriteFile(folder / "blocked", "");
   FixedExecutableLocation blocked(folder / "blocked/tarnwick");
-  const Services blocked_services = With(blocked);
+  const Services blocked_services = With({.executable = &blocked});
   for (bool answer : {false, true}) {
     boxes.shown.clear();
     boxes.answer = answer;

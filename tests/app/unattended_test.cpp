@@ -7,6 +7,7 @@
 #include "app/error_guard.h"
 #include "platform/current_folder.h"
 #include "support/test_support.h"
+#include "view/window_view.h"
 
 namespace tarnwick {
 namespace {
@@ -49,7 +50,8 @@ TEST_P(RunWithoutWindowTest, CopiesAsAtStartUpAndSaysHowItWent) {
   WriteFile(ini_path, ini);
   std::ostringstream errors;
 
-  EXPECT_EQ(RunWithoutWindow(clock, LocaleFormats{}, executable, errors), c.status);
+  const ProgramServices program(clock, LocaleFormats{}, executable);
+  EXPECT_EQ(RunWithoutWindow(program, errors), c.status);
 
   const std::string message = std::string(c.message);
   if (message.empty()) {
@@ -98,15 +100,18 @@ TEST(StartupExitStatusTest, OnlyADueCopyThatDidNotCompleteFails) {
   const std::string ini = world.folder / "app/velmo.ini";
   struct Case {
     const char* immediate;
-    const char* caption;
+    OptionState auto_execute;
+    bool copy_done;
     int status;
   };
-  for (const Case& c : {Case{"1", "DONE", 0}, Case{"1", "Auto Execute", 1},
-                        Case{"0", "Auto Execute: Off", 0}, Case{"0", "DONE", 0}}) {
+  for (const Case& c :
+       {Case{"1", OptionState::kAsBuilt, true, 0}, Case{"1", OptionState::kAsBuilt, false, 1},
+        Case{"0", OptionState::kOff, false, 0}, Case{"0", OptionState::kOff, true, 0}}) {
     WriteFile(ini, std::string("[Execution]\nImmediate=") + c.immediate + "\n");
-    state.SetAutoExecuteCaption(c.caption);
-    EXPECT_EQ(StartupExitStatus(state, world.executable), c.status)
-        << c.immediate << " " << c.caption;
+    state.SetAutoExecute(c.auto_execute);
+    state.SetCopyDone(c.copy_done);
+    EXPECT_EQ(StartupExitStatus(state, world.settings), c.status)
+        << c.immediate << " " << AutoExecuteCaption(state);
   }
 }
 

@@ -23,7 +23,7 @@ struct DestinationCase {
   const char* target;  // "<out>" stands for the output folder
   const char* source_name;
   bool auto_name;
-  const char* caption;  // the Auto Name caption, which must not matter
+  OptionState auto_name_shown;  // what the Auto Name button shows, which must not matter
   const char* copy_name;
   const char* target_after;
 };
@@ -43,7 +43,7 @@ TEST_P(CopyDestinationTest, CopiesUnderTheComposedNameAndLeavesTheFolder) {
   WriteFile(source, "contents of " + std::string(c.source_name));
   state_.SetSourceText(source);
   state_.SetTargetText(Expand(c.target, out_));
-  state_.SetAutoNameCaption(c.caption);
+  state_.SetAutoName(c.auto_name_shown);
   SetAutoName(c.auto_name);
   fs::current_path(NativePath(out_));  // where an empty target text points
 
@@ -53,24 +53,24 @@ TEST_P(CopyDestinationTest, CopiesUnderTheComposedNameAndLeavesTheFolder) {
   EXPECT_EQ(FilesIn(out_), std::vector<std::string>{c.copy_name});
   EXPECT_EQ(ReadFile(Out(c.copy_name)), "contents of " + std::string(c.source_name));
   EXPECT_EQ(state_.TargetText(), Expand(c.target_after, out_));
-  EXPECT_EQ(state_.AutoExecuteCaption(), "DONE");
+  EXPECT_EQ(AutoExecuteCaption(state_), "DONE");
   EXPECT_TRUE(fs::exists(source));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, CopyDestinationTest,
-    ::testing::Values(DestinationCase{"own_name", "<out>", "a.txt", false, "Auto Name: On", "a.txt",
-                                      "<out>/"},
-                      DestinationCase{"trailing_separator", "<out>/", "a.txt", false, "Auto Name",
+    ::testing::Values(DestinationCase{"own_name", "<out>", "a.txt", false, OptionState::kOn,
                                       "a.txt", "<out>/"},
+                      DestinationCase{"trailing_separator", "<out>/", "a.txt", false,
+                                      OptionState::kAsBuilt, "a.txt", "<out>/"},
                       DestinationCase{"empty_target_is_current_folder", "", "a.txt", false,
-                                      "Auto Name", "a.txt", ""},
-                      DestinationCase{"auto_name", "<out>", "report.txt", true, "Auto Name: Off",
+                                      OptionState::kAsBuilt, "a.txt", ""},
+                      DestinationCase{"auto_name", "<out>", "report.txt", true, OptionState::kOff,
                                       "6-19-01-3-45-12 PM.txt", "<out>/"},
                       DestinationCase{"auto_name_long_extension", "<out>/", "archive.tar.gz", true,
-                                      "Auto Name", "6-19-01-3-45-12 PM.tar.g", "<out>/"},
-                      DestinationCase{"auto_name_without_dot", "<out>", "README", true, "Auto Name",
-                                      "6-19-01-3-45-12 PM.READM", "<out>/"}),
+                                      OptionState::kAsBuilt, "6-19-01-3-45-12 PM.tar.g", "<out>/"},
+                      DestinationCase{"auto_name_without_dot", "<out>", "README", true,
+                                      OptionState::kAsBuilt, "6-19-01-3-45-12 PM.READM", "<out>/"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A runtime that opened files as text would turn CR LF into LF and stop at the first 0x1A.
@@ -78,14 +78,14 @@ TEST_F(CopyCommandTest, EveryByteIsCopiedAsItIs) {
   std::string contents;
   for (int i = 0; i < 3000; ++i) contents += static_cast<char>(i % 256);
   contents += "line\r\nend\x1A after\r\r\n\n";
-  for (const char* caption : {"Auto Delete: Off", "Auto Delete: On"}) {
-    SCOPED_TRACE(caption);
+  for (OptionState auto_delete : {OptionState::kOff, OptionState::kOn}) {
+    SCOPED_TRACE(CaptionOf(auto_delete, caption::kAutoDelete));
     WriteFile(source_, contents);
-    state_.SetAutoDeleteCaption(caption);
+    state_.SetAutoDelete(auto_delete);
     Button1Click(state_, services);
     EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().front();
     EXPECT_EQ(ReadFile(Out("report.txt")), contents);
-    EXPECT_EQ(fs::exists(source_), !state_.AutoDeleteIsOn());
+    EXPECT_EQ(fs::exists(source_), auto_delete != OptionState::kOn);
   }
 }
 
@@ -93,7 +93,7 @@ TEST_F(CopyCommandTest, NameBeyondAsciiIsCopiedAndMoved) {
   const std::string source = folder / "src/\xC3\xA9t\xC3\xA9.txt";  // été.txt
   WriteFile(source, "summer");
   state_.SetSourceText(source);
-  state_.SetAutoDeleteCaption("Auto Delete: On");
+  state_.SetAutoDelete(OptionState::kOn);
   Button1Click(state_, services);
   EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().front();
   EXPECT_EQ(FilesIn(out_), std::vector<std::string>{"\xC3\xA9t\xC3\xA9.txt"});
@@ -103,16 +103,16 @@ TEST_F(CopyCommandTest, NameBeyondAsciiIsCopiedAndMoved) {
 }
 
 TEST_F(CopyCommandTest, ShowsTheDestinationWhileCopying) {
-  struct RecordingView : StateView {
-    explicit RecordingView(const MainWindowState& s) : state(s) {}
-    void RepaintTargetNow() override { seen.push_back(state.TargetText()); }
+  struct RecordingPainter : TargetPainter {
+    explicit RecordingPainter(const MainWindowState& s) : state(s) {}
+    void PaintTargetNow() override { seen.push_back(state.TargetText()); }
     const MainWindowState& state;
     std::vector<std::string> seen;
-  } view(state_);
-  state_.SetView(&view);
+  } painter(state_);
+  services.target_painter = &painter;
   Button1Click(state_, services);
-  EXPECT_EQ(view.seen, std::vector<std::string>{Out("report.txt")});
-  EXPECT_EQ(state_.TargetFontSize(), kTargetFontShrunk);  // the path is long
+  EXPECT_EQ(painter.seen, std::vector<std::string>{Out("report.txt")});
+  EXPECT_EQ(TargetFontSize(state_.TargetLabelFont()), kTargetFontShrunk);  // the path is long
 }
 
 TEST_F(CopyCommandTest, EmptySourceGivesEmptyCopy) {
@@ -121,7 +121,7 @@ TEST_F(CopyCommandTest, EmptySourceGivesEmptyCopy) {
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_TRUE(fs::exists(Out("report.txt")));
   EXPECT_EQ(fs::file_size(Out("report.txt")), 0u);
-  EXPECT_EQ(state_.AutoExecuteCaption(), "DONE");
+  EXPECT_EQ(AutoExecuteCaption(state_), "DONE");
 }
 
 TEST_F(CopyCommandTest, LargeSourceIsCopiedAndMovedWhole) {
@@ -135,26 +135,27 @@ TEST_F(CopyCommandTest, LargeSourceIsCopiedAndMovedWhole) {
 
   std::reverse(contents.begin(), contents.end());
   WriteFile(source_, contents);
-  state_.SetAutoDeleteCaption("Auto Delete: On");
+  state_.SetAutoDelete(OptionState::kOn);
   Button1Click(state_, services);
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_EQ(ReadFile(Out("report.txt")), contents);
   EXPECT_FALSE(fs::exists(source_));
 }
 
-TEST_F(CopyCommandTest, AutoDeleteOnlyOnTheExactCaption) {
-  for (const char* caption : {"Auto Delete", "Auto Delete: Off"}) {
-    state_.SetAutoDeleteCaption(caption);
+TEST_F(CopyCommandTest, OnlyAutoDeleteOnMakesAMove) {
+  for (OptionState auto_delete : {OptionState::kAsBuilt, OptionState::kOff}) {
+    const std::string caption = CaptionOf(auto_delete, caption::kAutoDelete);
+    state_.SetAutoDelete(auto_delete);
     Button1Click(state_, services);
     EXPECT_TRUE(fs::exists(source_)) << caption;
     EXPECT_TRUE(state_.CopyEnabled()) << caption;
   }
-  state_.SetAutoDeleteCaption("Auto Delete: On");
+  state_.SetAutoDelete(OptionState::kOn);
   Button1Click(state_, services);
   EXPECT_FALSE(fs::exists(source_));
   EXPECT_EQ(ReadFile(Out("report.txt")), "twelve bytes");
   EXPECT_FALSE(state_.CopyEnabled());
-  EXPECT_EQ(state_.AutoExecuteCaption(), "DONE");
+  EXPECT_EQ(AutoExecuteCaption(state_), "DONE");
   EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -204,7 +205,7 @@ TEST_F(CopyCommandTest, DestinationThatIsNoPlainFileIsLeftAlone) {
     fs::remove(Out("report.txt"));
     ASSERT_TRUE(c.make(Out("report.txt")));
     const auto type = fs::symlink_status(Out("report.txt")).type();
-    state_.SetAutoDeleteCaption("Auto Delete: On");
+    state_.SetAutoDelete(OptionState::kOn);
     Button1Click(state_, services);
     ExpectWarning(source_ + " could not be copied.");
     EXPECT_EQ(fs::symlink_status(Out("report.txt")).type(), type);
@@ -227,7 +228,7 @@ TEST_F(CopyCommandTest, AutoNamedCopiesInOneSecondOverwriteOtherwiseAccumulate) 
   SetAutoName(true);
   testing::ScriptedClock ticking_clock(
       {kAfternoon, kAfternoon, kAfternoon, kAfternoon, {2001, 6, 19, 15, 45, 13}});
-  const Services ticking_services = With(ticking_clock);
+  const Services ticking_services = With({.clock = &ticking_clock});
   Button1Click(state_, ticking_services);
   WriteFile(source_, "second");
   Button1Click(state_, ticking_services);
@@ -242,12 +243,12 @@ TEST_F(CopyCommandTest, MissingSourceIsReportedAndNothingChanges) {
   for (const std::string& source : {folder / "src/missing.txt", folder / "src"}) {
     boxes.shown.clear();
     state_.SetSourceText(source);
-    state_.SetAutoDeleteCaption("Auto Delete: On");
+    state_.SetAutoDelete(OptionState::kOn);
     Button1Click(state_, services);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0],
               (Message{MessageIcon::kInformation, "Information", "File to copy not found"}));
-    EXPECT_EQ(state_.AutoExecuteCaption(), "Auto Execute");
+    EXPECT_EQ(AutoExecuteCaption(state_), "Auto Execute");
     EXPECT_TRUE(state_.CopyEnabled());
     EXPECT_EQ(state_.TargetText(), Out(""));
     EXPECT_TRUE(FilesIn(out_).empty());
@@ -257,11 +258,11 @@ TEST_F(CopyCommandTest, MissingSourceIsReportedAndNothingChanges) {
 
 TEST_F(CopyCommandTest, MissingTargetFolderIsAWarning) {
   state_.SetTargetText(folder / "nowhere");
-  state_.SetAutoDeleteCaption("Auto Delete: On");
+  state_.SetAutoDelete(OptionState::kOn);
   Button1Click(state_, services);
   ExpectWarning(source_ + " could not be copied.");
   EXPECT_TRUE(fs::exists(source_));
-  EXPECT_EQ(state_.AutoExecuteCaption(), "Auto Execute");
+  EXPECT_EQ(AutoExecuteCaption(state_), "Auto Execute");
   EXPECT_EQ(state_.TargetText(), folder / "nowhere/");
 }
 
@@ -275,7 +276,7 @@ TEST_F(CopyCommandTest, CopyOntoTheSourceItselfNeverTouchesIt) {
                         Case{folder / "src/../src/.", "other spelling"}, Case{out_, "hard link"}}) {
     boxes.shown.clear();
     state_.SetTargetText(c.target);
-    state_.SetAutoDeleteCaption("Auto Delete: On");
+    state_.SetAutoDelete(OptionState::kOn);
     Button1Click(state_, services);
     SCOPED_TRACE(c.how);
     ExpectWarning(source_ + " could not be copied.");
@@ -291,7 +292,7 @@ TEST_F(CopyCommandTest, FullDiskKeepsTheEarlierCopyAndLeavesNoPartialFile) {
   WriteFile(folder / "small/report.txt", earlier);
   WriteFile(source_, std::string(200 * 1024, 'z'));
   state_.SetTargetText(folder / "small");
-  state_.SetAutoDeleteCaption("Auto Delete: On");
+  state_.SetAutoDelete(OptionState::kOn);
 
   Button1Click(state_, services);
 
@@ -311,7 +312,7 @@ std::int64_t WriteHalfOfEveryThirdBlock(ReplacementFile& output, const char* dat
 TEST_F(CopyCommandTest, ShortWriteIsAFailureAndKeepsTheSource) {
   WriteFile(Out("report.txt"), "earlier");
   WriteFile(source_, std::string(10 * kCopyBlockSize, 'q'));
-  state_.SetAutoDeleteCaption("Auto Delete: On");
+  state_.SetAutoDelete(OptionState::kOn);
   services.write_block = &WriteHalfOfEveryThirdBlock;
   Button1Click(state_, services);
   ExpectWarning(source_ + " could not be copied.");
@@ -338,11 +339,11 @@ TEST_F(CopyCommandTest, FailedDeletionIsReportedAfterTheCopyIsDone) {
   WriteFile(source, "stays");
   ASSERT_TRUE(sources.MakeReadOnly());
   state_.SetSourceText(source);
-  state_.SetAutoDeleteCaption("Auto Delete: On");
+  state_.SetAutoDelete(OptionState::kOn);
   Button1Click(state_, services);
   ExpectWarning(source + " could not be deleted.");
   EXPECT_EQ(ReadFile(Out("report.txt")), "stays");
-  EXPECT_EQ(state_.AutoExecuteCaption(), "DONE");
+  EXPECT_EQ(AutoExecuteCaption(state_), "DONE");
   EXPECT_FALSE(state_.CopyEnabled());
 }
 

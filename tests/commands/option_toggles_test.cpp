@@ -4,6 +4,7 @@
 
 #include "settings/settings_file.h"
 #include "support/test_support.h"
+#include "view/window_view.h"
 
 namespace tarnwick {
 namespace {
@@ -17,7 +18,7 @@ struct ToggleCase {
   const char* key;
   const char* on_caption;
   const char* off_caption;
-  const std::string& (MainWindowState::*caption)() const;
+  std::string (*caption)(const MainWindowState&);  // what its button shows
 };
 
 class ToggleTest : public ::testing::TestWithParam<ToggleCase>, protected testing::ScriptedWorld {
@@ -27,7 +28,7 @@ class ToggleTest : public ::testing::TestWithParam<ToggleCase>, protected testin
     return SettingsFile(folder / "app/velmo.ini")
         .ReadSettingText(GetParam().section, GetParam().key, "absent");
   }
-  const std::string& Caption() { return (state_.*GetParam().caption)(); }
+  std::string Caption() { return GetParam().caption(state_); }
 
   MainWindowState state_;
 };
@@ -45,9 +46,9 @@ TEST_P(ToggleTest, FlipsWhatTheFileHoldsNotWhatTheButtonShows) {
   // Edited by hand while the program runs: 5 reads as on.
   WriteFile(folder / "app/velmo.ini",
             std::string("[") + GetParam().section + "]\n" + GetParam().key + "=5\n");
-  state_.SetAutoExecuteCaption("DONE");
-  state_.SetAutoDeleteCaption("Auto Delete: Off");
-  state_.SetAutoNameCaption("Auto Name: Off");
+  state_.SetCopyDone(true);
+  state_.SetAutoDelete(OptionState::kOff);
+  state_.SetAutoName(OptionState::kOff);
   GetParam().press(state_, services);
   EXPECT_EQ(Stored(), "0");
   EXPECT_EQ(Caption(), GetParam().off_caption);
@@ -62,19 +63,18 @@ TEST_P(ToggleTest, RefusedWriteKeepsCaptionAndRaises) {
   WriteFile(folder / "plain", "");
   FixedExecutableLocation blocked(folder / "plain/tarnwick");
   const std::string before = Caption();
-  EXPECT_THROW(GetParam().press(state_, With(blocked)), SettingsWriteError);
+  EXPECT_THROW(GetParam().press(state_, With({.executable = &blocked})), SettingsWriteError);
   EXPECT_EQ(Caption(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, ToggleTest,
     ::testing::Values(ToggleCase{"auto_execute", &Button4Click, "Execution", "Immediate",
-                                 "Auto Execute: On", "Auto Execute: Off",
-                                 &MainWindowState::AutoExecuteCaption},
+                                 "Auto Execute: On", "Auto Execute: Off", &AutoExecuteCaption},
                       ToggleCase{"auto_delete", &Button5Click, "Delete", "Auto", "Auto Delete: On",
-                                 "Auto Delete: Off", &MainWindowState::AutoDeleteCaption},
+                                 "Auto Delete: Off", &AutoDeleteCaption},
                       ToggleCase{"auto_name", &Button6Click, "Name", "Auto", "Auto Name: On",
-                                 "Auto Name: Off", &MainWindowState::AutoNameCaption}),
+                                 "Auto Name: Off", &AutoNameCaption}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

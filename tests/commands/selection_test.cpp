@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "chooser/chooser_folder.h"
 #include "support/test_support.h"
+#include "view/window_view.h"
 
 namespace tarnwick {
 namespace {
@@ -17,7 +19,7 @@ TEST_F(SelectionTest, FromButtonTakesTheChosenFileAndAlwaysEnablesCopying) {
   testing::ScriptedFileDialog& dialog = file_dialog;
 
   state.SetCopyEnabled(false);
-  state.SetAutoExecuteCaption("DONE");
+  state.SetCopyDone(true);
   dialog.answer = "/home/me/new.txt";
   Button2Click(state, services);
   EXPECT_EQ(state.SourceText(), "/home/me/new.txt");
@@ -28,7 +30,7 @@ TEST_F(SelectionTest, FromButtonTakesTheChosenFileAndAlwaysEnablesCopying) {
   Button2Click(state, services);
   EXPECT_EQ(state.SourceText(), "/home/me/new.txt");
   EXPECT_TRUE(state.CopyEnabled());
-  EXPECT_EQ(state.AutoExecuteCaption(), "DONE");
+  EXPECT_EQ(AutoExecuteCaption(state), "DONE");
   ASSERT_EQ(dialog.requests.size(), 2u);
   EXPECT_EQ(dialog.requests[0].initial_folder, "/opt/app/");
   EXPECT_EQ(dialog.requests[0].title, "Select File to Copy");
@@ -41,9 +43,6 @@ TEST_F(SelectionTest, WindowHeightCommands) {
   EXPECT_EQ(state.WindowHeight(), 300);
   Button3Click(state, services);
   EXPECT_EQ(state.WindowHeight(), 300);
-  Memo1DblClick(state, services);
-  EXPECT_EQ(state.WindowHeight(), 104);
-  Button3Click(state, services);
   Panel2DblClick(state, services);
   EXPECT_EQ(state.WindowHeight(), 104);
 }
@@ -54,25 +53,26 @@ TEST_F(SelectionTest, TargetFollowsTheChooserWithTheWholePath) {
   fs::create_directories(NativePath(deep));
   MainWindowState state("/");
 
-  state.MoveChooserFolder(deep);
+  MoveChooserFolder(state, deep);
   state.SetTargetText("something else");
   DriveComboBox1Change(state, services);
   EXPECT_EQ(state.TargetText(), deep);
-  EXPECT_EQ(state.TargetFontSize(), kTargetFontAsBuilt);  // the length rule is not applied here
+  EXPECT_EQ(TargetFontSize(state.TargetLabelFont()),
+            kTargetFontAsBuilt);  // the length rule is not applied here
 
   state.SetTargetText("x");
   DirDblClick(state, services);
   EXPECT_EQ(state.TargetText(), deep);
-  EXPECT_EQ(state.TargetFontSize(), kTargetFontShrunk);
+  EXPECT_EQ(TargetFontSize(state.TargetLabelFont()), kTargetFontShrunk);
 }
 
 TEST_F(SelectionTest, ShortFolderKeepsTheBigFontOnDoubleClick) {
   MainWindowState state("/");
-  state.MoveChooserFolder(testing::Native("/"));
+  MoveChooserFolder(state, testing::Native("/"));
   DirDblClick(state, services);
-  EXPECT_EQ(state.TargetFontSize(), kTargetFontAsBuilt);
+  EXPECT_EQ(TargetFontSize(state.TargetLabelFont()), kTargetFontAsBuilt);
   Label1DblClick(state, services);  // the label's own double-click skips the length test
-  EXPECT_EQ(state.TargetFontSize(), kTargetFontShrunk);
+  EXPECT_EQ(TargetFontSize(state.TargetLabelFont()), kTargetFontShrunk);
 }
 
 TEST_F(SelectionTest, LinkOpensOnlyWebAddresses) {

@@ -21,7 +21,8 @@ using testing::OtherProcessJob;
 using testing::ReadFile;
 using testing::WriteFile;
 
-constexpr char kMove[] = "Auto Delete: On";
+constexpr OptionState kMove = OptionState::kOn;
+constexpr OptionState kCopy = OptionState::kOff;
 
 // Runs `action` just before block number `at` (from 1) is written, then writes as usual.
 BlockWriter ActBeforeBlock(int at, std::function<void()> action) {
@@ -75,7 +76,7 @@ TEST_P(SourceChangeDuringMoveTest, DeletesOnlyTheUnchangedFileItCopied) {
   const std::string original = Blocks(6);
   WriteFile(source_, original);
   Backdate(source_);
-  state_.SetAutoDeleteCaption(kMove);
+  state_.SetAutoDelete(kMove);
   services.write_block = ActBeforeBlock(3, [&] { c.change(source_); });
 
   Button1Click(state_, services);
@@ -92,14 +93,14 @@ TEST_P(SourceChangeDuringMoveTest, DeletesOnlyTheUnchangedFileItCopied) {
       ExpectWarning(source_ + " could not be deleted.");
       EXPECT_EQ(ReadFile(source_), source_after);
       EXPECT_EQ(ReadFile(copy), c.copy_after.value_or(original));
-      EXPECT_EQ(state_.AutoExecuteCaption(), "DONE");
+      EXPECT_EQ(AutoExecuteCaption(state_), "DONE");
       EXPECT_FALSE(state_.CopyEnabled());
       break;
     case MoveOutcome::kNotCopied:
       ExpectWarning(source_ + " could not be copied.");
       EXPECT_EQ(ReadFile(source_), source_after);
       EXPECT_TRUE(FilesIn(out_).empty());
-      EXPECT_EQ(state_.AutoExecuteCaption(), "Auto Execute");
+      EXPECT_EQ(AutoExecuteCaption(state_), "Auto Execute");
       break;
   }
 }
@@ -155,12 +156,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CopyCommandTest, DestinationCreatedDuringTheCopyIsLeftAlone) {
   const std::string original = Blocks(6);
   const std::string destination = Out("report.txt");
-  for (const char* caption : {"Auto Delete: Off", kMove}) {
-    SCOPED_TRACE(caption);
+  for (OptionState auto_delete : {kCopy, kMove}) {
+    SCOPED_TRACE(std::string(CaptionOf(auto_delete, caption::kAutoDelete)));
     boxes.shown.clear();
     fs::remove(destination);
     WriteFile(source_, original);
-    state_.SetAutoDeleteCaption(caption);
+    state_.SetAutoDelete(auto_delete);
     // Another program, or a second job with Auto Name in the same second, takes the name.
     services.write_block = ActBeforeBlock(3, [&] { WriteFile(destination, "someone else's"); });
 
@@ -170,7 +171,7 @@ TEST_F(CopyCommandTest, DestinationCreatedDuringTheCopyIsLeftAlone) {
     EXPECT_EQ(ReadFile(destination), "someone else's");
     EXPECT_EQ(FilesIn(out_), std::vector<std::string>{"report.txt"});
     EXPECT_EQ(ReadFile(source_), original);
-    EXPECT_EQ(state_.AutoExecuteCaption(), "Auto Execute");
+    EXPECT_EQ(AutoExecuteCaption(state_), "Auto Execute");
     EXPECT_TRUE(state_.CopyEnabled());
   }
 }
@@ -186,16 +187,17 @@ TEST_F(CopyCommandTest, CancelledCopyChangesNothing) {
   const std::string original = Blocks(6);
   const std::string destination = Out("report.txt");
   struct Case {
-    const char* caption;
+    OptionState auto_delete;
     std::optional<std::string> earlier;
   };
-  for (const Case& c : {Case{"Auto Delete: Off", std::nullopt}, Case{kMove, std::nullopt},
-                        Case{"Auto Delete: Off", "earlier"}, Case{kMove, "earlier"}}) {
-    SCOPED_TRACE(std::string(c.caption) + (c.earlier ? ", earlier copy" : ""));
+  for (const Case& c : {Case{kCopy, std::nullopt}, Case{kMove, std::nullopt},
+                        Case{kCopy, "earlier"}, Case{kMove, "earlier"}}) {
+    SCOPED_TRACE(std::string(CaptionOf(c.auto_delete, caption::kAutoDelete)) +
+                 (c.earlier ? ", earlier copy" : ""));
     fs::remove(destination);
     if (c.earlier) WriteFile(destination, *c.earlier);
     WriteFile(source_, original);
-    state_.SetAutoDeleteCaption(c.caption);
+    state_.SetAutoDelete(c.auto_delete);
 
     Button1Click(state_, services);
 
@@ -207,7 +209,7 @@ TEST_F(CopyCommandTest, CancelledCopyChangesNothing) {
       EXPECT_EQ(ReadFile(destination), *c.earlier);
     }
     EXPECT_EQ(ReadFile(source_), original);
-    EXPECT_EQ(state_.AutoExecuteCaption(), "Auto Execute");
+    EXPECT_EQ(AutoExecuteCaption(state_), "Auto Execute");
     EXPECT_TRUE(state_.CopyEnabled());
   }
 }
@@ -293,20 +295,21 @@ TEST_F(CopyCommandTest, FolderThatTakesNoNewFileGetsTheCopyWrittenInPlace) {
   const std::string destination = Out("report.txt");
   const std::string earlier = "an earlier copy, longer than the new one";
   struct Case {
-    const char* caption;
+    OptionState auto_delete;
     bool earlier_copy;
   };
-  for (const Case& c :
-       {Case{"Auto Delete: Off", true}, Case{kMove, true}, Case{"Auto Delete: Off", false}}) {
-    SCOPED_TRACE(std::string(c.caption) + (c.earlier_copy ? ", earlier copy" : ", no copy yet"));
+  for (const Case& c : {Case{kCopy, true}, Case{kMove, true}, Case{kCopy, false}}) {
+    SCOPED_TRACE(std::string(CaptionOf(c.auto_delete, caption::kAutoDelete)) +
+                 (c.earlier_copy ? ", earlier copy" : ", no copy yet"));
     boxes.shown.clear();
-    state_.SetAutoExecuteCaption("Auto Execute");
+    state_.SetAutoExecute(OptionState::kAsBuilt);
+    state_.SetCopyDone(false);
     state_.SetCopyEnabled(true);
     WriteFile(source_, "twelve bytes");
     fs::remove(destination);
     if (c.earlier_copy) WriteFile(destination, earlier);
     const std::uint64_t file_index = FileIndexOf(destination);
-    state_.SetAutoDeleteCaption(c.caption);
+    state_.SetAutoDelete(c.auto_delete);
     {
       const testing::FolderTakingNoNewFiles locked(out_);
       if (!locked.Made()) GTEST_SKIP() << locked.Reason();
@@ -316,8 +319,8 @@ TEST_F(CopyCommandTest, FolderThatTakesNoNewFileGetsTheCopyWrittenInPlace) {
       EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().front();
       EXPECT_EQ(ReadFile(destination), "twelve bytes");
       EXPECT_EQ(FileIndexOf(destination), file_index) << "written in place";
-      EXPECT_EQ(state_.AutoExecuteCaption(), "DONE");
-      EXPECT_EQ(fs::exists(source_), !state_.AutoDeleteIsOn());
+      EXPECT_EQ(AutoExecuteCaption(state_), "DONE");
+      EXPECT_EQ(fs::exists(source_), !(state_.AutoDelete() == OptionState::kOn));
     } else {
       ExpectWarning(source_ + " could not be copied.");
       EXPECT_TRUE(FilesIn(out_).empty());
@@ -335,7 +338,7 @@ TEST_F(CopyCommandTest, FolderWithoutRoomForAnotherFileKeepsTheEarlierCopy) {
   WriteFile(folder / "full/report.txt", "earlier");
   ASSERT_TRUE(fs::exists(folder / "full/report.txt"));
   state_.SetTargetText(folder / "full");
-  state_.SetAutoDeleteCaption(kMove);
+  state_.SetAutoDelete(kMove);
 
   Button1Click(state_, services);
 

@@ -11,6 +11,7 @@
 #include "copy/byte_copy.h"
 #include "settings/settings_file.h"
 #include "support/test_support.h"
+#include "view/window_view.h"
 
 namespace tarnwick::testing {
 

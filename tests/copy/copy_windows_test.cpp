@@ -16,8 +16,8 @@ using testing::CopyCommandTest;
 using testing::ReadFile;
 using testing::WriteFile;
 
-constexpr char kMove[] = "Auto Delete: On";
-constexpr char kCopy[] = "Auto Delete: Off";
+constexpr OptionState kMove = OptionState::kOn;
+constexpr OptionState kCopy = OptionState::kOff;
 
 // A file as another program holds it open, until this goes.
 class HeldOpen {
@@ -60,14 +60,16 @@ TEST_F(CopyCommandTest, SourceOpenInAnotherProgram) {
       {"read, sharing nothing", GENERIC_READ, 0, false, false},
   };
   for (const HoldCase& c : cases) {
-    for (const char* caption : {kCopy, kMove}) {
-      SCOPED_TRACE(std::string(c.what) + ", " + caption);
+    for (OptionState auto_delete : {kCopy, kMove}) {
+      SCOPED_TRACE(std::string(c.what) + ", " +
+                   std::string(CaptionOf(auto_delete, caption::kAutoDelete)));
       boxes.shown.clear();
-      state_.SetAutoExecuteCaption("Auto Execute");
+      state_.SetAutoExecute(OptionState::kAsBuilt);
+      state_.SetCopyDone(false);
       state_.SetCopyEnabled(true);
       fs::remove(Out("report.txt"));
       WriteFile(source_, "held elsewhere");
-      state_.SetAutoDeleteCaption(caption);
+      state_.SetAutoDelete(auto_delete);
       HeldOpen other(source_, c.access, c.sharing);
       ASSERT_TRUE(other.Held());
 
@@ -81,10 +83,10 @@ TEST_F(CopyCommandTest, SourceOpenInAnotherProgram) {
         continue;
       }
       EXPECT_EQ(ReadFile(Out("report.txt")), "held elsewhere");
-      EXPECT_EQ(state_.AutoExecuteCaption(), "DONE");
-      const bool deleted = state_.AutoDeleteIsOn() && c.deleted_by_a_move;
+      EXPECT_EQ(AutoExecuteCaption(state_), "DONE");
+      const bool deleted = (state_.AutoDelete() == OptionState::kOn) && c.deleted_by_a_move;
       EXPECT_EQ(fs::exists(source_), !deleted);
-      if (state_.AutoDeleteIsOn() && !deleted) {
+      if ((state_.AutoDelete() == OptionState::kOn) && !deleted) {
         ExpectWarning(source_ + " could not be deleted.");
       } else {
         EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().front();
@@ -102,14 +104,16 @@ TEST_F(CopyCommandTest, DestinationOpenInAnotherProgram) {
       {"read, sharing reading only", GENERIC_READ, FILE_SHARE_READ, false, false},
   };
   for (const HoldCase& c : cases) {
-    for (const char* caption : {kCopy, kMove}) {
-      SCOPED_TRACE(std::string(c.what) + ", " + caption);
+    for (OptionState auto_delete : {kCopy, kMove}) {
+      SCOPED_TRACE(std::string(c.what) + ", " +
+                   std::string(CaptionOf(auto_delete, caption::kAutoDelete)));
       boxes.shown.clear();
-      state_.SetAutoExecuteCaption("Auto Execute");
+      state_.SetAutoExecute(OptionState::kAsBuilt);
+      state_.SetCopyDone(false);
       state_.SetCopyEnabled(true);
       WriteFile(source_, "the new copy");
       WriteFile(Out("report.txt"), "earlier");
-      state_.SetAutoDeleteCaption(caption);
+      state_.SetAutoDelete(auto_delete);
       HeldOpen other(Out("report.txt"), c.access, c.sharing);
       ASSERT_TRUE(other.Held());
 
@@ -120,12 +124,12 @@ TEST_F(CopyCommandTest, DestinationOpenInAnotherProgram) {
       if (boxes.shown.empty()) {
         EXPECT_TRUE(c.copied) << "replaced a file whose holder forbids it";
         EXPECT_EQ(ReadFile(Out("report.txt")), "the new copy");
-        EXPECT_EQ(fs::exists(source_), !state_.AutoDeleteIsOn());
+        EXPECT_EQ(fs::exists(source_), !(state_.AutoDelete() == OptionState::kOn));
       } else {
         ExpectWarning(source_ + " could not be copied.");
         EXPECT_EQ(ReadFile(Out("report.txt")), "earlier");
         EXPECT_TRUE(fs::exists(source_));
-        EXPECT_EQ(state_.AutoExecuteCaption(), "Auto Execute");
+        EXPECT_EQ(AutoExecuteCaption(state_), "Auto Execute");
       }
     }
   }
@@ -141,12 +145,12 @@ bool SetAttributes(const std::string& path, DWORD attributes) {
 
 // Writing in place would be refused; so is the rename that would get past it.
 TEST_F(CopyCommandTest, ReadOnlyDestinationIsAWarning) {
-  for (const char* caption : {kCopy, kMove}) {
-    SCOPED_TRACE(caption);
+  for (OptionState auto_delete : {kCopy, kMove}) {
+    SCOPED_TRACE(std::string(CaptionOf(auto_delete, caption::kAutoDelete)));
     boxes.shown.clear();
     WriteFile(Out("report.txt"), "protected");
     ASSERT_TRUE(SetAttributes(Out("report.txt"), FILE_ATTRIBUTE_READONLY));
-    state_.SetAutoDeleteCaption(caption);
+    state_.SetAutoDelete(auto_delete);
 
     Button1Click(state_, services);
 
@@ -155,7 +159,7 @@ TEST_F(CopyCommandTest, ReadOnlyDestinationIsAWarning) {
     EXPECT_NE(AttributesOf(Out("report.txt")) & FILE_ATTRIBUTE_READONLY, 0u);
     EXPECT_EQ(FilesIn(out_), std::vector<std::string>{"report.txt"});
     EXPECT_TRUE(fs::exists(source_));
-    EXPECT_EQ(state_.AutoExecuteCaption(), "Auto Execute");
+    EXPECT_EQ(AutoExecuteCaption(state_), "Auto Execute");
     ASSERT_TRUE(SetAttributes(Out("report.txt"), FILE_ATTRIBUTE_NORMAL));
   }
 }
@@ -164,7 +168,7 @@ TEST_F(CopyCommandTest, ReadOnlyDestinationIsAWarning) {
 // deletes no read-only file.
 TEST_F(CopyCommandTest, ReadOnlySourceIsCopiedButNotDeleted) {
   ASSERT_TRUE(SetAttributes(source_, FILE_ATTRIBUTE_READONLY));
-  state_.SetAutoDeleteCaption(kMove);
+  state_.SetAutoDelete(kMove);
   Button1Click(state_, services);
   ExpectWarning(source_ + " could not be deleted.");
   EXPECT_EQ(ReadFile(Out("report.txt")), "twelve bytes");
@@ -266,7 +270,7 @@ TEST_F(CopyCommandTest, MoveOfAFilePastTwoGibibytes) {
   { std::ofstream(NativePath(source_), std::ios::binary) << "start"; }
   fs::resize_file(NativePath(source_), kSize - 3);
   std::ofstream(NativePath(source_), std::ios::app | std::ios::binary) << "end";
-  state_.SetAutoDeleteCaption(kMove);
+  state_.SetAutoDelete(kMove);
 
   Button1Click(state_, services);
 

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "chooser/chooser_folder.h"
 #include "chooser/drive_folders.h"
+#include "platform/error.h"
 #include "state/main_window_state.h"
 #include "support/test_support.h"
 
@@ -51,42 +53,42 @@ class DriveFolderTest : public ::testing::Test {
 
 TEST_F(DriveFolderTest, DriveWithoutFolderGoesBackToTheFolderLastUsedOnIt) {
   const std::string drive = base_.substr(0, 2);  // "C:"
-  state_.MoveChooserFolder(base_ + "\\inner");
+  MoveChooserFolder(state_, base_ + "\\inner");
   // To the root of another drive (Z: is Linux's "/" under Wine) and back by the letter alone.
-  state_.MoveChooserFolder("Z:\\");
+  MoveChooserFolder(state_, "Z:\\");
   ASSERT_NE(state_.ChooserFolder().substr(0, 2), drive) << "needs a second drive";
-  state_.MoveChooserFolder(drive);
+  MoveChooserFolder(state_, drive);
   EXPECT_EQ(state_.ChooserFolder(), base_ + "\\inner");
   // A drive-relative folder starts there too.
-  state_.MoveChooserFolder("Z:\\");
-  state_.MoveChooserFolder(drive + "deeper");
+  MoveChooserFolder(state_, "Z:\\");
+  MoveChooserFolder(state_, drive + "deeper");
   EXPECT_EQ(state_.ChooserFolder(), base_ + "\\inner\\deeper");
 }
 
 TEST_F(DriveFolderTest, DriveLetterComesBackInCapitals) {
   std::string lower = base_;
   lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
-  state_.MoveChooserFolder(lower + "\\inner");
+  MoveChooserFolder(state_, lower + "\\inner");
   EXPECT_EQ(state_.ChooserFolder(), base_ + "\\inner");
   EXPECT_GE(DriveIndexOf(state_.ChooserFolder(), WindowsDriveList().Drives()), 0);
 }
 
 TEST_F(DriveFolderTest, RootOfTheCurrentDriveAndUncTextsAreCarriedOut) {
-  state_.MoveChooserFolder(base_);
-  state_.MoveChooserFolder("\\");
+  MoveChooserFolder(state_, base_);
+  MoveChooserFolder(state_, "\\");
   EXPECT_EQ(state_.ChooserFolder(), base_.substr(0, 3));  // "C:\" stays whole
   EXPECT_EQ(state_.TargetText(), base_.substr(0, 3));
   // A share that is not there is an unreachable folder like any other.
-  EXPECT_THROW(state_.MoveChooserFolder("\\\\no-such-server\\share"), InputOutputError);
+  EXPECT_THROW(MoveChooserFolder(state_, "\\\\no-such-server\\share"), InputOutputError);
   EXPECT_EQ(state_.ChooserFolder(), base_.substr(0, 3));
 }
 
 TEST_F(DriveFolderTest, DriveThatIsNotThereRaisesAndChangesNothing) {
   const std::string missing = MissingDrive();
   ASSERT_FALSE(missing.empty());
-  state_.MoveChooserFolder(base_);
+  MoveChooserFolder(state_, base_);
   for (const std::string& bad : {missing, missing.substr(0, 2), missing + "folder"}) {
-    EXPECT_THROW(state_.MoveChooserFolder(bad), InputOutputError) << bad;
+    EXPECT_THROW(MoveChooserFolder(state_, bad), InputOutputError) << bad;
     EXPECT_EQ(state_.ChooserFolder(), base_);
     EXPECT_EQ(state_.TargetText(), base_);
     EXPECT_EQ(PathText(fs::current_path()), base_);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "chooser/chooser_folder.h"
 #include "chooser/folder_list.h"
 #include "state/main_window_state.h"
 #include "support/test_support.h"
@@ -44,8 +45,8 @@ TEST_F(FolderListingTest, ListsSubfoldersByTheirUtf8Names) {
 TEST_F(FolderListingTest, ChooserMovesIntoANonAsciiFolderAndListsIt) {
   MainWindowState state(PathText(fs::current_path()));
   const std::string summer = WithTrailingSeparator(root_) + kSummer;
-  state.MoveChooserFolder(root_);
-  state.MoveChooserFolder(kSummer);
+  MoveChooserFolder(state, root_);
+  MoveChooserFolder(state, kSummer);
   EXPECT_EQ(state.ChooserFolder(), summer);
   EXPECT_EQ(state.TargetText(), summer);
 

@@ -5,15 +5,15 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 
 #include "platform/replacement_file.h"
-#include "settings/settings_file.h"
-#include "support/test_support.h"
 #include "qt/copy_progress_painter.h"
 #include "qt/main_window.h"
+#include "settings/settings_file.h"
+#include "support/test_support.h"
 
 namespace tarnwick {
 namespace {
@@ -53,8 +53,6 @@ class CopyProgressTest : public ::testing::Test {
     WriteFile(out_ + "/big.bin", "the earlier copy");
     WriteFile(world_.folder / "app/velmo.ini",
               "[Files]\nSource=" + source_ + "\nTarget=" + out_ + "\n");
-    services_.copy_progress = &painter_;
-    services_.write_block = &BlockWatch::Write;
     BlockWatch::written = 0;
   }
   ~CopyProgressTest() override { BlockWatch::on_block = nullptr; }
@@ -66,7 +64,7 @@ class CopyProgressTest : public ::testing::Test {
 
   testing::ScriptedWorld world_;
   CopyProgressPainter painter_{{.show_after_ms = 0, .events_every_ms = 0}};
-  Services services_ = world_.services;
+  Services services_ = world_.With({.copy_progress = &painter_, .write_block = &BlockWatch::Write});
   std::string out_;
   std::string source_;
 };

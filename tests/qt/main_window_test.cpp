@@ -12,9 +12,9 @@
 
 #include "commands/selection.h"
 #include "copy/auto_name.h"
+#include "qt/qt_platform.h"
 #include "settings/settings_file.h"
 #include "support/test_support.h"
-#include "qt/qt_platform.h"
 
 namespace tarnwick {
 namespace {
@@ -23,23 +23,22 @@ namespace fs = std::filesystem;
 using testing::ReadFile;
 using testing::WriteFile;
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public ::testing::Test, protected testing::ScriptedWorld {
  protected:
-  MainWindowTest() : executable_(folder_ / "app/tarnwick"), clock_({testing::kAfternoon}) {
-    fs::create_directories(folder_.Path() / "app");
-    fs::create_directories(folder_.Path() / "out/Sub");
-    out_ = fs::canonical(folder_.Path() / "out").string();
-    source_ = folder_ / "report.txt";
+  MainWindowTest() {
+    fs::create_directories(folder.Path() / "out/Sub");
+    out_ = fs::canonical(folder.Path() / "out").string();
+    source_ = folder / "report.txt";
     WriteFile(source_, "report");
   }
 
-  void Settings(const std::string& contents) { WriteFile(folder_ / "app/velmo.ini", contents); }
+  void Settings(const std::string& contents) { WriteFile(folder / "app/velmo.ini", contents); }
   std::string Stored(const char* section, const char* key) {
-    return SettingsFile(folder_ / "app/velmo.ini").ReadSettingText(section, key, "absent");
+    return SettingsFile(folder / "app/velmo.ini").ReadSettingText(section, key, "absent");
   }
 
   TForm1& Open() {
-    form_ = std::make_unique<TForm1>(services_);
+    form_ = std::make_unique<TForm1>(services);
     form_->show();
     return *form_;
   }
@@ -53,21 +52,6 @@ class MainWindowTest : public ::testing::Test {
 
   QString LabelText() { return Control<QLabel>("Label1")->text(); }
 
-  testing::CurrentFolderGuard restore_;
-  testing::TempFolder folder_;
-  FixedExecutableLocation executable_;
-  testing::RecordingMessageBoxes boxes_;
-  testing::ScriptedClock clock_;
-  testing::ScriptedFileDialog file_dialog_;
-  testing::RecordingOpener opener_;
-  FixedDriveList drives_{{{"/", ""}}};
-  Services services_{.message_boxes = boxes_,
-                     .open_file_dialog = file_dialog_,
-                     .url_opener = opener_,
-                     .clock = clock_,
-                     .locale = LocaleFormats{},
-                     .executable = executable_,
-                     .drives = drives_};
   std::unique_ptr<TForm1> form_;
   std::string out_;
   std::string source_;
@@ -134,7 +118,7 @@ TEST_F(MainWindowTest, FirstStartShowsTheDefaults) {
   EXPECT_EQ(Control<QPushButton>("Button4")->text(), "Auto Execute: Off");
   EXPECT_EQ(Control<QPushButton>("Button5")->text(), "Auto Delete: Off");
   EXPECT_EQ(Control<QPushButton>("Button6")->text(), "Auto Name: Off");
-  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(MainWindowTest, TogglesWriteAtOnceAndShowWhatWasWritten) {
@@ -155,12 +139,12 @@ TEST_F(MainWindowTest, TogglesWriteAtOnceAndShowWhatWasWritten) {
 TEST_F(MainWindowTest, ChosenFileIsCopiedToTheChosenFolder) {
   Settings("[Files]\nTarget=" + out_ + "\n");
   Open();
-  file_dialog_.answer = source_;
+  file_dialog.answer = source_;
   QTest::mouseClick(Control("Button2"), Qt::LeftButton);
   EXPECT_EQ(Control<QPushButton>("Button1")->text().toStdString(), source_);
 
   QTest::mouseClick(Control("Button1"), Qt::LeftButton);
-  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_TRUE(boxes.shown.empty());
   EXPECT_EQ(ReadFile(out_ + "/report.txt"), "report");
   EXPECT_EQ(Control<QPushButton>("Button4")->text(), "DONE");
   EXPECT_EQ(form_->State().TargetText(), out_ + "/");
@@ -168,7 +152,7 @@ TEST_F(MainWindowTest, ChosenFileIsCopiedToTheChosenFolder) {
 
 TEST_F(MainWindowTest, TextsShowLiterally) {
   Open();
-  file_dialog_.answer = "/data/R&D <b>bold</b>.txt";
+  file_dialog.answer = "/data/R&D <b>bold</b>.txt";
   QTest::mouseClick(Control("Button2"), Qt::LeftButton);
   auto* button = Control<QPushButton>("Button1");
   EXPECT_EQ(button->text(), "/data/R&&D <b>bold</b>.txt");  // "&&" draws one "&"
@@ -270,10 +254,10 @@ TEST_F(MainWindowTest, UnreachableDriveIsAnErrorAndChangesNothing) {
   QTest::mouseClick(Control("Button3"), Qt::LeftButton);
   auto* drives = Control<DriveSelector>("DriveComboBox1");
   ASSERT_NE(drives, nullptr);
-  emit drives->DriveChosen(QString::fromStdString(folder_ / "unplugged"));
-  ASSERT_EQ(boxes_.shown.size(), 1u);
-  EXPECT_EQ(boxes_.shown[0].caption, "Hollenby Tarnwick");
-  EXPECT_EQ(boxes_.shown[0].icon, MessageIcon::kError);
+  emit drives->DriveChosen(QString::fromStdString(folder / "unplugged"));
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].caption, "Hollenby Tarnwick");
+  EXPECT_EQ(boxes.shown[0].icon, MessageIcon::kError);
   EXPECT_EQ(form_->State().ChooserFolder(), out_);
   EXPECT_EQ(form_->State().TargetText(), out_);
 }
@@ -281,7 +265,7 @@ TEST_F(MainWindowTest, UnreachableDriveIsAnErrorAndChangesNothing) {
 TEST_F(MainWindowTest, LinkOpensTheProjectPage) {
   Open();
   QTest::mouseClick(Control("URLlabel"), Qt::LeftButton);
-  EXPECT_EQ(opener_.opened, std::vector<std::string>{kProjectPage});
+  EXPECT_EQ(opener.opened, std::vector<std::string>{kProjectPage});
 }
 
 TEST_F(MainWindowTest, CloseSavesAndAFailedSaveCanKeepTheWindowOpen) {
@@ -292,13 +276,13 @@ TEST_F(MainWindowTest, CloseSavesAndAFailedSaveCanKeepTheWindowOpen) {
   EXPECT_EQ(Stored("Files", "Source"), "c:\\some\\file");
 
   // Replace the settings file with a folder: the save fails.
-  fs::remove(folder_ / "app/velmo.ini");
-  fs::create_directories(folder_.Path() / "app/velmo.ini");
+  fs::remove(folder / "app/velmo.ini");
+  fs::create_directories(folder.Path() / "app/velmo.ini");
   form_->show();
-  boxes_.answer = false;
+  boxes.answer = false;
   EXPECT_FALSE(form_->close());
   EXPECT_TRUE(form_->isVisible());
-  boxes_.answer = true;
+  boxes.answer = true;
   EXPECT_TRUE(form_->close());
 }
 
@@ -313,32 +297,26 @@ TEST_F(MainWindowTest, CloseDuringAHandlerWaitsUntilItHasReturned) {
     TForm1* form = nullptr;
     bool closed_inside = true;
     bool visible_inside = false;
-  } boxes;
+  } closing_boxes;
   form_.reset();
-  const Services closing_services{.message_boxes = boxes,
-                                  .open_file_dialog = file_dialog_,
-                                  .url_opener = opener_,
-                                  .clock = clock_,
-                                  .locale = LocaleFormats{},
-                                  .executable = executable_,
-                                  .drives = drives_};
+  const Services closing_services = With({.message_boxes = &closing_boxes});
   form_ = std::make_unique<TForm1>(closing_services);
   form_->show();
-  boxes.form = form_.get();
-  form_->State().SetSourceText(folder_ / "missing.txt");
+  closing_boxes.form = form_.get();
+  form_->State().SetSourceText(folder / "missing.txt");
   QTest::mouseClick(Control("Button1"), Qt::LeftButton);
-  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"File to copy not found"});
-  EXPECT_FALSE(boxes.closed_inside);
-  EXPECT_TRUE(boxes.visible_inside);
+  EXPECT_EQ(closing_boxes.Texts(), std::vector<std::string>{"File to copy not found"});
+  EXPECT_FALSE(closing_boxes.closed_inside);
+  EXPECT_TRUE(closing_boxes.visible_inside);
   EXPECT_FALSE(form_->isVisible());  // closed once the handler was done
-  EXPECT_EQ(Stored("Files", "Source"), folder_ / "missing.txt");
+  EXPECT_EQ(Stored("Files", "Source"), folder / "missing.txt");
 }
 
 TEST_F(MainWindowTest, VanishedTargetStillShowsTheWindowAsBuilt) {
-  Settings("[Files]\nTarget=" + folder_ / "gone/" + "\n");
+  Settings("[Files]\nTarget=" + folder / "gone/" + "\n");
   Open();
-  ASSERT_EQ(boxes_.shown.size(), 1u);
-  EXPECT_EQ(boxes_.shown[0].icon, MessageIcon::kError);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].icon, MessageIcon::kError);
   EXPECT_EQ(form_->size(), QSize(267, 275));
   EXPECT_EQ(Control<QPushButton>("Button1")->text(), "Select File to Copy");
 }
@@ -428,7 +406,7 @@ TEST_F(MainWindowTest, CopyButtonShowsALongSourceWithItsFileName) {
   Open();
   const std::string source =
       "/home/someone/projects/nightly/exports/" + std::string(20, 'x') + "/quarterly report.txt";
-  file_dialog_.answer = source;
+  file_dialog.answer = source;
   QTest::mouseClick(Control("Button2"), Qt::LeftButton);
 
   auto* button = Control<QPushButton>("Button1");

@@ -17,8 +17,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "support/test_support.h"
 #include "qt/main_window.h"
+#include "support/test_support.h"
 
 namespace tarnwick {
 namespace {
@@ -149,13 +149,7 @@ class WindowLookTest : public ::testing::Test {
 
   testing::ScriptedWorld world_;
   FixedDriveList drives_{{{"/", "System"}}};
-  Services services_{.message_boxes = world_.boxes,
-                     .open_file_dialog = world_.file_dialog,
-                     .url_opener = world_.opener,
-                     .clock = world_.clock,
-                     .locale = LocaleFormats{},
-                     .executable = world_.executable,
-                     .drives = drives_};
+  Services services_ = world_.With({.drives = &drives_});
   std::unique_ptr<TForm1> form_;
   std::string out_;
 };

@@ -7,21 +7,18 @@
 namespace tarnwick {
 namespace {
 
-using testing::CurrentFolderGuard;
-using testing::TempFolder;
-namespace fs = std::filesystem;
-
 TEST(MainWindowStateTest, StartsWithTheBuiltValues) {
   MainWindowState state("/some/folder");
   EXPECT_EQ(state.SourceText(), "Select File to Copy");
   EXPECT_TRUE(state.CopyEnabled());
   EXPECT_EQ(state.TargetText(), "/some/folder");
   EXPECT_EQ(state.ChooserFolder(), "/some/folder");
-  EXPECT_EQ(state.TargetFontSize(), kTargetFontAsBuilt);
-  EXPECT_EQ(state.AutoExecuteCaption(), "Auto Execute");
+  EXPECT_EQ(state.TargetLabelFont(), TargetFont::kAsBuilt);
+  EXPECT_EQ(state.AutoExecute(), OptionState::kAsBuilt);
+  EXPECT_FALSE(state.CopyDone());
   EXPECT_TRUE(state.AutoExecuteEnabled());
-  EXPECT_EQ(state.AutoDeleteCaption(), "Auto Delete");
-  EXPECT_EQ(state.AutoNameCaption(), "Auto Name");
+  EXPECT_EQ(state.AutoDelete(), OptionState::kAsBuilt);
+  EXPECT_EQ(state.AutoName(), OptionState::kAsBuilt);
   EXPECT_EQ(state.WindowWidth(), 275);
   EXPECT_EQ(state.WindowHeight(), 302);
   EXPECT_EQ(state.TargetLabelWidth(), 230);
@@ -39,7 +36,8 @@ TEST_P(ShrinkTargetFontTest, ShrinksOnlyPastTwentyCharacters) {
   MainWindowState state("/");
   state.SetTargetText(GetParam().target);
   state.ShrinkTargetFontIfLong();
-  EXPECT_EQ(state.TargetFontSize(), GetParam().shrinks ? kTargetFontShrunk : kTargetFontAsBuilt);
+  EXPECT_EQ(state.TargetLabelFont(),
+            GetParam().shrinks ? TargetFont::kShrunk : TargetFont::kAsBuilt);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,81 +61,7 @@ TEST(MainWindowStateTest, ShrunkFontNeverGrowsAgain) {
   state.ShrinkTargetFontIfLong();
   state.SetTargetText("short");
   state.ShrinkTargetFontIfLong();
-  EXPECT_EQ(state.TargetFontSize(), kTargetFontShrunk);
-}
-
-TEST(MainWindowStateTest, OnlyTheExactOnCaptionDeletes) {
-  MainWindowState state("/");
-  for (const char* caption :
-       {"Auto Delete", "Auto Delete: Off", "auto delete: on", "Auto Delete: On "}) {
-    state.SetAutoDeleteCaption(caption);
-    EXPECT_FALSE(state.AutoDeleteIsOn()) << caption;
-  }
-  state.SetAutoDeleteCaption("Auto Delete: On");
-  EXPECT_TRUE(state.AutoDeleteIsOn());
-}
-
-class MoveChooserFolderTest : public ::testing::Test {
- protected:
-  MoveChooserFolderTest() : state_(PathText(fs::current_path())) {
-    fs::create_directories(folder_.Path() / "backup" / "inner");
-    backup_ = PathText(fs::canonical(folder_.Path() / "backup"));
-  }
-  CurrentFolderGuard restore_;
-  TempFolder folder_;
-  MainWindowState state_;
-  std::string backup_;
-};
-
-TEST_F(MoveChooserFolderTest, MovesTheProcessAndShowsTheWholePathWithoutTrailingSeparator) {
-  state_.MoveChooserFolder(WithTrailingSeparator(backup_));
-  EXPECT_EQ(state_.ChooserFolder(), backup_);
-  EXPECT_EQ(state_.TargetText(), backup_);
-  EXPECT_EQ(PathText(fs::current_path()), backup_);
-
-  // A relative text is taken from the current folder.
-  state_.MoveChooserFolder("inner");
-  EXPECT_EQ(state_.TargetText(), WithTrailingSeparator(backup_) + "inner");
-}
-
-TEST_F(MoveChooserFolderTest, EmptyOrUnchangedTextDoesNothing) {
-  state_.MoveChooserFolder(backup_);
-  state_.SetTargetText("kept");
-  state_.MoveChooserFolder("");
-  state_.MoveChooserFolder(backup_);
-  EXPECT_EQ(state_.TargetText(), "kept");
-
-  // The same folder written another way is carried out.
-  state_.MoveChooserFolder(WithTrailingSeparator(backup_));
-  EXPECT_EQ(state_.TargetText(), backup_);
-}
-
-TEST_F(MoveChooserFolderTest, UnreachableFolderRaisesAndChangesNothing) {
-  testing::WriteFile(folder_ / "plain", "x");
-  const std::string before = state_.ChooserFolder();
-  for (const std::string& bad : {folder_ / "missing", folder_ / "plain/below"}) {
-    EXPECT_THROW(state_.MoveChooserFolder(bad), InputOutputError) << bad;
-    EXPECT_EQ(state_.ChooserFolder(), before);
-    EXPECT_EQ(state_.TargetText(), before);
-    EXPECT_EQ(PathText(fs::current_path()), before);
-  }
-  try {
-    state_.MoveChooserFolder(folder_ / "missing");
-  } catch (const InputOutputError& error) {
-    EXPECT_NE(std::string(error.what()).find(folder_ / "missing"), std::string::npos);
-  }
-}
-
-TEST(MainWindowStateTest, RepaintReachesTheViewWhenThereIsOne) {
-  struct CountingView : StateView {
-    void RepaintTargetNow() override { ++repaints; }
-    int repaints = 0;
-  } view;
-  MainWindowState state("/");
-  state.RepaintTargetNow();  // no view: nothing happens
-  state.SetView(&view);
-  state.RepaintTargetNow();
-  EXPECT_EQ(view.repaints, 1);
+  EXPECT_EQ(state.TargetLabelFont(), TargetFont::kShrunk);
 }
 
 }  // namespace

@@ -5,15 +5,16 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <list>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "commands/services.h"
 #include "platform/native_path.h"
 #include "platform/path_text.h"
-#include "commands/services.h"
 
 namespace tarnwick::testing {
 
@@ -240,39 +241,44 @@ inline constexpr LocalDateTime kAfternoon{2001, 6, 19, 15, 45, 12};
 // kAfternoon and one drive, the system's root ("/" or "C:\"). The current folder is put back
 // afterwards.
 struct ScriptedWorld {
+  // Parts of a world of a test's own, each one given in place of the scripted world's.
+  struct Parts {
+    MessageBoxes* message_boxes = nullptr;
+    const Clock* clock = nullptr;
+    const ExecutableLocation* executable = nullptr;  // its settings file beside it
+    const DriveList* drives = nullptr;
+    CopyProgress* copy_progress = nullptr;
+    BlockWriter write_block = nullptr;
+  };
+
   ScriptedWorld() { fs::create_directories(folder.Path() / "app"); }
+
+  // The same world with some parts of a test's own, which must outlive what it is given to.
+  Services With(const Parts& parts) const {
+    const ExecutableLocation& other = parts.executable != nullptr ? *parts.executable : executable;
+    return {.message_boxes = parts.message_boxes != nullptr ? *parts.message_boxes : boxes,
+            .open_file_dialog = file_dialog,
+            .url_opener = opener,
+            .clock = parts.clock != nullptr ? *parts.clock : clock,
+            .locale = LocaleFormats{},
+            .executable = other,
+            .settings = parts.executable != nullptr ? other_settings.emplace_back(other) : settings,
+            .drives = parts.drives != nullptr ? *parts.drives : drives,
+            .copy_progress = parts.copy_progress,
+            .write_block = parts.write_block};
+  }
 
   CurrentFolderGuard restore;
   TempFolder folder;
   FixedExecutableLocation executable{folder / "app/tarnwick"};
-  RecordingMessageBoxes boxes;
+  SettingsBesideExecutable settings{executable};
+  mutable RecordingMessageBoxes boxes;
   ScriptedClock clock{{kAfternoon}};
-  ScriptedFileDialog file_dialog;
-  RecordingOpener opener;
+  mutable ScriptedFileDialog file_dialog;
+  mutable RecordingOpener opener;
   FixedDriveList drives{{{Native("/"), ""}}};
-  Services services{.message_boxes = boxes,
-                    .open_file_dialog = file_dialog,
-                    .url_opener = opener,
-                    .clock = clock,
-                    .locale = LocaleFormats{},
-                    .executable = executable,
-                    .drives = drives};
-
-  // The same world with another executable (its settings file beside it) or clock.
-  Services With(const ExecutableLocation& other) const { return With(clock, other); }
-  Services With(const Clock& other_clock) const { return With(other_clock, executable); }
-  Services With(const Clock& other_clock, const ExecutableLocation& other) const {
-    Services changed{.message_boxes = services.message_boxes,
-                     .open_file_dialog = services.open_file_dialog,
-                     .url_opener = services.url_opener,
-                     .clock = other_clock,
-                     .locale = services.locale,
-                     .executable = other,
-                     .drives = services.drives,
-                     .copy_progress = services.copy_progress,
-                     .write_block = services.write_block};
-    return changed;
-  }
+  mutable std::list<SettingsBesideExecutable> other_settings;  // for other executables
+  Services services = With({});
 };
 
 }  // namespace tarnwick::testing

@@ -93,6 +93,25 @@ std::wstring RandomTemporaryName(const std::wstring& folder) {
   return name;
 }
 
+// A new hidden temporary file in `folder` under a name nobody has taken, with `path` its name;
+// INVALID_HANDLE_VALUE, the system's error left for GetLastError, when the folder takes none.
+// No file on Windows is without a name, so both kinds of temporary file are named ones; the
+// mark to delete it on close does what an unnamed file does on Linux.
+HANDLE CreateTemporaryFile(const std::wstring& folder, bool with_security, std::wstring& path) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    path = RandomTemporaryName(folder);
+    // Nobody else may delete it, which keeps the sweep for leftovers off it; readers (a virus
+    // scanner) may look.
+    HANDLE file = ::CreateFileW(
+        path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE | (with_security ? WRITE_DAC : 0),
+        FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_SEQUENTIAL_SCAN,
+        nullptr);
+    if (file != INVALID_HANDLE_VALUE) return file;
+    if (::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS) break;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
 std::uint64_t AsNumber(const FILETIME& time) {
   return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
 }
@@ -311,22 +330,7 @@ bool ReplacementFile::Open() {
   const std::wstring folder = FolderOrCurrent(native.destination);
   RemoveLeftovers(folder, started);
 
-  // No file on Windows is without a name, so both kinds of temporary file are named ones; the
-  // mark to delete it on close does what an unnamed file does on Linux.
-  for (int attempt = 0; attempt < 100 && !native.file.Valid(); ++attempt) {
-    native.temp_path = RandomTemporaryName(folder);
-    // Nobody else may delete it, which keeps the sweep for leftovers off it; readers (a virus
-    // scanner) may look.
-    native.file.Reset(::CreateFileW(
-        native.temp_path.c_str(),
-        GENERIC_READ | GENERIC_WRITE | DELETE | (native.security.empty() ? 0 : WRITE_DAC),
-        FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_SEQUENTIAL_SCAN,
-        nullptr));
-    if (!native.file.Valid() && ::GetLastError() != ERROR_FILE_EXISTS &&
-        ::GetLastError() != ERROR_ALREADY_EXISTS) {
-      break;
-    }
-  }
+  native.file.Reset(CreateTemporaryFile(folder, !native.security.empty(), native.temp_path));
   if (!native.file.Valid()) {
     const DWORD error = ::GetLastError();
     native.temp_path.clear();

@@ -6,13 +6,13 @@
 
 #include "app/version.h"
 #include "platform/utf16_windows.h"
+#include "win32/control_placer.h"
 
 namespace tarnwick {
 
 namespace {
 
 constexpr wchar_t kBoxClass[] = L"TarnwickCopyProgress";
-constexpr int kSteps = 1000;
 constexpr int kBarId = 100;
 
 // The box's client area and its parts, at 96 dots per inch.
@@ -28,12 +28,12 @@ bool IsUserInput(UINT message) {
          (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK);
 }
 
-int Scaled(int value, UINT dpi) { return ::MulDiv(value, static_cast<int>(dpi), 96); }
+std::int64_t Milliseconds() { return static_cast<std::int64_t>(::GetTickCount64()); }
 
 }  // namespace
 
-CopyProgressBox::CopyProgressBox(HINSTANCE instance, Timing timing)
-    : instance_(instance), timing_(timing) {}
+CopyProgressBox::CopyProgressBox(HINSTANCE instance, ProgressPacing::Timing timing)
+    : instance_(instance), pacing_(timing) {}
 
 CopyProgressBox::~CopyProgressBox() {
   CloseBox();
@@ -41,33 +41,20 @@ CopyProgressBox::~CopyProgressBox() {
 }
 
 void CopyProgressBox::CopyStarted(std::uint64_t total_bytes) {
-  total_ = total_bytes;
-  calls_ = 0;
   cancelled_ = false;
-  started_ = ::GetTickCount64();
-  last_messages_ = started_;
+  pacing_.Started(total_bytes, Milliseconds());
 }
 
 bool CopyProgressBox::BlockCopied(std::uint64_t bytes_so_far) {
-  // Called per block, so the clock is read only every 64 calls.
-  if (++calls_ % 64 != 0 && bytes_so_far != total_) return !cancelled_;
-  const ULONGLONG now = ::GetTickCount64();
-  if (now - last_messages_ < timing_.messages_every_ms || now - started_ < timing_.show_after_ms) {
-    return !cancelled_;
-  }
-  last_messages_ = now;
+  const std::optional<int> step = pacing_.BlockCopied(bytes_so_far, Milliseconds);
+  if (!step) return !cancelled_;
   if (box_ == nullptr) ShowBox();
-  const double part =
-      total_ == 0 ? 1.0 : static_cast<double>(bytes_so_far) / static_cast<double>(total_);
-  ::SendMessageW(bar_, PBM_SETPOS, static_cast<WPARAM>(std::min(1.0, part) * kSteps), 0);
+  ::SendMessageW(bar_, PBM_SETPOS, static_cast<WPARAM>(*step), 0);
   PumpMessages();
   return !cancelled_;
 }
 
-void CopyProgressBox::CopyFinished() {
-  CloseBox();
-  total_ = 0;
-}
+void CopyProgressBox::CopyFinished() { CloseBox(); }
 
 void CopyProgressBox::ShowBox() {
   static const bool registered = [this] {
@@ -105,26 +92,28 @@ void CopyProgressBox::ShowBox() {
   box_ = ::CreateWindowExW(WS_EX_DLGMODALFRAME, kBoxClass, Utf16FromUtf8(kApplicationTitle).c_str(),
                            kStyle, left, top, width, height, owner_, nullptr, instance_, this);
   if (box_ == nullptr) return;
-  auto make = [this, dpi](const wchar_t* window_class, const wchar_t* text, DWORD style, RECT place,
-                          int id) {
-    HWND control = ::CreateWindowExW(
-        0, window_class, text, WS_CHILD | WS_VISIBLE | style, Scaled(place.left, dpi),
-        Scaled(place.top, dpi), Scaled(place.right - place.left, dpi),
-        Scaled(place.bottom - place.top, dpi), box_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
-    ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    return control;
-  };
-  make(L"STATIC", L"Copying...", SS_LEFT | SS_NOPREFIX, kTextPlace, 0);
-  bar_ = make(PROGRESS_CLASSW, L"", 0, kBarPlace, kBarId);
-  ::SendMessageW(bar_, PBM_SETRANGE32, 0, kSteps);
-  HWND cancel = make(L"BUTTON", L"Cancel", WS_TABSTOP | BS_DEFPUSHBUTTON, kCancelPlace, IDCANCEL);
+  MakeControl(L"STATIC", L"Copying...", SS_LEFT | SS_NOPREFIX, kTextPlace, 0, dpi);
+  bar_ = MakeControl(PROGRESS_CLASSW, L"", 0, kBarPlace, kBarId, dpi);
+  ::SendMessageW(bar_, PBM_SETRANGE32, 0, kProgressSteps);
+  HWND cancel =
+      MakeControl(L"BUTTON", L"Cancel", WS_TABSTOP | BS_DEFPUSHBUTTON, kCancelPlace, IDCANCEL, dpi);
 
   // Only the box takes input while it shows, as with any dialog that stands over a window.
   if (owner_ != nullptr) owner_was_enabled_ = !::EnableWindow(owner_, FALSE);
   ::ShowWindow(box_, SW_SHOW);
   ::SetFocus(cancel);
   ::UpdateWindow(box_);
+}
+
+HWND CopyProgressBox::MakeControl(const wchar_t* window_class, const wchar_t* text, DWORD style,
+                                  RECT place, int id, UINT dpi) {
+  HWND control = ::CreateWindowExW(
+      0, window_class, text, WS_CHILD | WS_VISIBLE | style, Scaled(place.left, dpi),
+      Scaled(place.top, dpi), Scaled(place.right - place.left, dpi),
+      Scaled(place.bottom - place.top, dpi), box_,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+  ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  return control;
 }
 
 void CopyProgressBox::CloseBox() {

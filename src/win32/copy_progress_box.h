@@ -7,18 +7,15 @@
 #include <cstdint>
 
 #include "platform/copy_progress.h"
+#include "view/progress_pacing.h"
 
 namespace tarnwick {
 
 class CopyProgressBox final : public CopyProgress {
  public:
-  struct Timing {
-    ULONGLONG show_after_ms = 500;  // a quick copy shows no box at all
-    ULONGLONG messages_every_ms = 50;
-  };
-
-  CopyProgressBox(HINSTANCE instance, Timing timing);
-  explicit CopyProgressBox(HINSTANCE instance) : CopyProgressBox(instance, Timing{}) {}
+  CopyProgressBox(HINSTANCE instance, ProgressPacing::Timing timing);
+  explicit CopyProgressBox(HINSTANCE instance)
+      : CopyProgressBox(instance, ProgressPacing::Timing{}) {}
   ~CopyProgressBox() override;
   CopyProgressBox(const CopyProgressBox&) = delete;
   CopyProgressBox& operator=(const CopyProgressBox&) = delete;
@@ -36,18 +33,17 @@ class CopyProgressBox final : public CopyProgress {
   void CloseBox();
   void PumpMessages();
 
+  HWND MakeControl(const wchar_t* window_class, const wchar_t* text, DWORD style, RECT place,
+                   int id, UINT dpi);
+
   HINSTANCE instance_;
-  Timing timing_;
+  ProgressPacing pacing_;
   HWND owner_ = nullptr;
   HWND box_ = nullptr;
   HWND bar_ = nullptr;
   HFONT font_ = nullptr;
   bool owner_was_enabled_ = false;
   bool cancelled_ = false;
-  ULONGLONG started_ = 0;
-  ULONGLONG last_messages_ = 0;
-  std::uint64_t total_ = 0;
-  std::uint64_t calls_ = 0;
 };
 
 }  // namespace tarnwick

@@ -1,26 +1,26 @@
-// The one window, TForm1, made of the standard Windows controls: it renders the state record
-// and turns the user's actions into handler calls.
+// The one window, TForm1, made of the standard Windows controls: it shows the view of the state
+// and turns the user's actions into actions of the logic.
 #pragma once
 
 #include <windows.h>
 
-#include <functional>
-#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/form_logic.h"
-#include "chooser/drive_folders.h"
-#include "chooser/folder_list.h"
+#include "commands/actions.h"
 #include "commands/services.h"
-#include "state/main_window_state.h"
-#include "view/window_layout.h"
+#include "view/window_view.h"
+#include "win32/control_placer.h"
+#include "win32/directory_list.h"
+#include "win32/drive_selector.h"
 
 namespace tarnwick {
 
-class TForm1 final : private StateView {
+class TForm1 final : private TargetPainter {
  public:
   // Builds the window and its controls, hidden. `services` must outlive the window.
   TForm1(const Services& services, HINSTANCE instance);
@@ -30,6 +30,7 @@ class TForm1 final : private StateView {
 
   HWND Window() const { return window_; }
   MainWindowState& State() { return form_.State(); }
+  const FormLogic& Logic() const { return form_; }
 
   // FormCreate, before the window is shown; its message boxes show before the window does.
   void Start();
@@ -40,12 +41,6 @@ class TForm1 final : private StateView {
   bool PreTranslate(MSG& message);
 
  private:
-  struct Placed {
-    HWND control;
-    layout::Place place;          // at 96 dots per inch, relative to its parent
-    const layout::Place* parent;  // the panel it sits in; nullptr for the window
-  };
-
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l);
   static LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
                                     DWORD_PTR form);
@@ -53,19 +48,22 @@ class TForm1 final : private StateView {
                                    DWORD_PTR form);
   static LRESULT CALLBACK LinkProc(HWND link, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
                                    DWORD_PTR form);
+  void CreateMainWindow();
   LRESULT OnMessage(UINT message, WPARAM w, LPARAM l);
-  void OnCommand(int id, int code, HWND control);
+  void OnCommand(int id, UINT code);
+  void OnSize();
+  void OnActivate(WPARAM w);
   LRESULT OnControlColor(HDC dc, HWND control, UINT message, WPARAM w, LPARAM l);
   void OnDrawItem(const DRAWITEMSTRUCT& item);
-  void OnMeasureItem(MEASUREITEMSTRUCT& item);
   void OnDpiChanged(UINT dpi, const RECT& suggested);
+  void PaintPanel(HWND panel);
 
-  HWND MakeControl(const wchar_t* window_class, const std::wstring& text, DWORD style,
-                   DWORD extended_style, const layout::Control& control, int id, HWND parent,
-                   const layout::Place* parent_place);
+  HWND Make(const wchar_t* window_class, const std::wstring& text, DWORD style,
+            DWORD extended_style, const layout::Control& control, int id,
+            const layout::Control* panel = nullptr);
   void BuildControls();
-  // The chooser and the about text sit below the collapsed window; they are made when the
-  // window first grows, which keeps start-up as quick and small as a bare window's.
+  // The chooser and the about text sit below the collapsed window; they are made when it first
+  // comes into view.
   void BuildLowerControls();
   // Hints wait until the window has shown: the tooltip control is not needed for its first
   // paint, and making it costs as much as several buttons.
@@ -73,31 +71,21 @@ class TForm1 final : private StateView {
   void AddWaitingHints();
   void MakeFonts();
   void ApplyFonts();
-  void PlaceControls();
-  void ShowOnlyWhatIsInView();
   void SizeLinkToItsText();
 
-  // Runs one handler to completion through the error guard, then shows the new state.
-  void Handle(const Handler& handler);
-  // The same around anything that runs handlers on the form (its start-up).
-  void HandleRun(const std::function<void()>& run);
-  void Render();
-  void RenderTarget();
-  void RenderChooser();
-  void RepaintTargetNow() override;
-  void ChooseDrive(int index);
-  void ActivateFolder(int row, bool by_double_click);
-
-  int Scaled(int value) const { return ::MulDiv(value, static_cast<int>(dpi_), 96); }
-  SIZE OuterSize() const;  // at 96 dots per inch
+  layout::Size OuterSize() const { return placer_.OuterSize(window_); }
+  void Handle(Action action, const std::string& folder = {});
+  void Apply(const AfterAction& after);
+  void ShowView(const WindowView& view);
+  void ShowTarget(const WindowView& view);
+  void ShowChooser(const std::string& folder);
+  void PaintTargetNow() override;
+  void OpenFolder(int row, bool by_double_click);
 
   FormLogic form_;
-  MainWindowState& state_;
   HINSTANCE instance_;
+  ControlPlacer placer_;
   HWND window_ = nullptr;
-  UINT dpi_ = 96;
-  int applied_width_ = 0;  // the outer size last set from the state, at 96 dots per inch
-  int applied_height_ = 0;
   std::optional<FontSize> applied_target_font_;
   HWND last_focus_ = nullptr;
 
@@ -110,14 +98,13 @@ class TForm1 final : private StateView {
   HWND label1_ = nullptr;
   HWND panel1_ = nullptr;
   HWND panel2_ = nullptr;
-  HWND drive_combo_box1_ = nullptr;
-  HWND dir_ = nullptr;
   HWND url_label_ = nullptr;
   HWND memo1_ = nullptr;
+  std::unique_ptr<DirectoryList> dir_;
+  std::unique_ptr<DriveSelector> drive_combo_box1_;
   HWND tooltip_ = nullptr;
   bool shown_ = false;  // the window has shown: hints go to the tooltip control at once
   std::vector<std::pair<HWND, const char*>> waiting_hints_;
-  std::vector<Placed> placed_;
 
   HFONT window_font_ = nullptr;
   HFONT target_font_ = nullptr;
@@ -126,13 +113,6 @@ class TForm1 final : private StateView {
   HBRUSH target_brush_ = nullptr;
   HBRUSH about_brush_ = nullptr;
   HBRUSH link_brush_ = nullptr;
-  HICON folder_icon_ = nullptr;
-  HICON open_folder_icon_ = nullptr;
-  std::map<UINT, HICON> drive_icons_;  // by drive type
-
-  FolderList folder_list_{std::string()};
-  std::string shown_folder_;
-  std::optional<DriveFolders> drive_folders_;
 };
 
 }  // namespace tarnwick

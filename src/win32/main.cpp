@@ -5,9 +5,9 @@
 #include <commctrl.h>
 // clang-format on
 
-#include <algorithm>
 #include <iostream>
 
+#include "app/program_services.h"
 #include "app/unattended.h"
 #include "platform/clock.h"
 #include "platform/drives_windows.h"
@@ -36,43 +36,35 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   using namespace tarnwick;
   const SystemClock clock;
   const ProcessExecutableLocation executable;
-  if (!DesktopIsVisible())
-    return RunWithoutWindow(clock, UserLocaleFormats(), executable, std::cerr);
+  const ProgramServices program(clock, UserLocaleFormats(), executable);
+  if (!DesktopIsVisible()) return RunWithoutWindow(program, std::cerr);
 
   const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
                                       ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
   ::InitCommonControlsEx(&controls);
 
-  int status = 0;
-  {
-    Win32MessageBoxes message_boxes;
-    Win32OpenFileDialog open_file_dialog;
-    Win32UrlOpener url_opener;
-    WindowsDriveList drives;
-    CopyProgressBox copy_progress(instance);
-    const Services services{.message_boxes = message_boxes,
+  Win32MessageBoxes message_boxes;
+  Win32OpenFileDialog open_file_dialog;
+  Win32UrlOpener url_opener;
+  WindowsDriveList drives;
+  CopyProgressBox copy_progress(instance);
+  TForm1 form1(program.For({.message_boxes = message_boxes,
                             .open_file_dialog = open_file_dialog,
                             .url_opener = url_opener,
-                            .clock = clock,
-                            .locale = UserLocaleFormats(),
-                            .executable = executable,
                             .drives = drives,
-                            .copy_progress = &copy_progress};
-    TForm1 form1(services, instance);
-    open_file_dialog.SetOwner(form1.Window());
-    copy_progress.SetOwner(form1.Window());
-    form1.Start();
-    const int startup_status = StartupExitStatus(form1.State(), executable);
-    form1.Show(show_command);
+                            .copy_progress = &copy_progress}),
+               instance);
+  open_file_dialog.SetOwner(form1.Window());
+  copy_progress.SetOwner(form1.Window());
+  form1.Start();
+  form1.Show(show_command);
 
-    MSG message = {};
-    while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
-      if (form1.PreTranslate(message)) continue;
-      ::TranslateMessage(&message);
-      ::DispatchMessageW(&message);
-    }
-    const int loop_status = message.message == WM_QUIT ? static_cast<int>(message.wParam) : 1;
-    status = std::max(loop_status, startup_status);
+  MSG message = {};
+  while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (form1.PreTranslate(message)) continue;
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
   }
-  return status;
+  return form1.Logic().ExitStatus(message.message == WM_QUIT ? static_cast<int>(message.wParam)
+                                                             : 1);
 }

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "ratio_reporter.h"
 #include "qt/directory_list.h"
+#include "ratio_reporter.h"
 
 namespace tarnwick::bench {
 namespace {

@@ -39,7 +39,9 @@ AfterAction FormLogic::RunAndView(layout::Size window_size, const Handler& handl
   state_.SetWindowWidth(window_size.width);
   state_.SetWindowHeight(window_size.height);
   Run(handler);
-  AfterAction after{.ran = true, .view = ViewOf(state_)};
+  AfterAction after;
+  after.ran = true;
+  after.view = ViewOf(state_);
   if (after.view.window_size != window_size) after.resize_to = after.view.window_size;
   after.close = close_deferred_;
   close_deferred_ = false;

@@ -75,7 +75,7 @@ int RunWithoutWindow(const ProgramServices& program, std::ostream& errors) {
                               .drives = drives}));
   boxes.NameSourceFrom(form.State());
   form.Start({kWindowWidth, kAsBuiltWindowHeight});
-  return StartupExitStatus(form.State(), program.Settings());
+  return form.ExitStatus(kExitCompleted);
 }
 
 }  // namespace tarnwick

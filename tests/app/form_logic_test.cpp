@@ -52,11 +52,11 @@ TEST_F(FormLogicTest, ACloseDuringAnActionClosesOnceItHasRun) {
     void Show(const Message& message) override {
       RecordingMessageBoxes::Show(message);
       answer_inside = logic->CloseRequested();
-      after_inside = logic->Run(Action::kToggleAutoName, {275, 104});
+      ran_inside = logic->Run(Action::kToggleAutoName, {275, 104}).ran;
     }
     FormLogic* logic = nullptr;
     FormLogic::CloseAnswer answer_inside = FormLogic::CloseAnswer::kClose;
-    AfterAction after_inside{.ran = true};
+    bool ran_inside = true;
   } closing;
   FormLogic logic(With({.message_boxes = &closing}));
   closing.logic = &logic;
@@ -65,7 +65,7 @@ TEST_F(FormLogicTest, ACloseDuringAnActionClosesOnceItHasRun) {
   const AfterAction after = logic.Run(Action::kCopy, {275, 104});
   EXPECT_EQ(closing.Texts(), std::vector<std::string>{"File to copy not found"});
   EXPECT_EQ(closing.answer_inside, FormLogic::CloseAnswer::kLater);
-  EXPECT_FALSE(closing.after_inside.ran);  // dropped: the copy was still running
+  EXPECT_FALSE(closing.ran_inside);  // dropped: the copy was still running
   EXPECT_EQ(logic.State().AutoName(), OptionState::kOff);
   EXPECT_TRUE(after.close);
   EXPECT_FALSE(logic.Run(Action::kShowChooser, {275, 104}).close);

@@ -43,6 +43,9 @@ TEST_F(SelectionTest, WindowHeightCommands) {
   EXPECT_EQ(state.WindowHeight(), 300);
   Button3Click(state, services);
   EXPECT_EQ(state.WindowHeight(), 300);
+  Panel2DblClick(state, services);  // the about text's double-click runs it too
+  EXPECT_EQ(state.WindowHeight(), 104);
+  Button3Click(state, services);
   Panel2DblClick(state, services);
   EXPECT_EQ(state.WindowHeight(), 104);
 }

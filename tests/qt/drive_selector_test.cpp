@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "support/test_support.h"
 #include "qt/qt_platform.h"
+#include "support/test_support.h"
 
 namespace tarnwick {
 namespace {

@@ -47,8 +47,7 @@ const DisplayCase kWindowsCases[] = {
     {"KeepsTheShare", "\\\\server\\share\\projects\\nightly\\backup", 25,
      "\\\\server\\share\\...\\backup"},
     {"DriveRelative", "D:projects\\nightly\\backup", 16, "D:...\\backup"},
-    {"KeepsTheTrailingSeparator", "C:\\home\\someone\\projects\\backup\\", 14,
-     "C:\\...\\backup\\"},
+    {"KeepsTheTrailingSeparator", "C:\\home\\someone\\projects\\backup\\", 14, "C:\\...\\backup\\"},
     {"CutsANameThatCannotFit", "C:\\home\\a-very-long-folder-name", 12, "...lder-name"}};
 
 INSTANTIATE_TEST_SUITE_P(Paths, DisplayFormTest,

@@ -79,7 +79,8 @@ const HelpDocument& TheHelpDocument() {
              "The start-up copy completed (a failed deletion in a move included), or, with a "
              "window, no start-up copy was due."},
             {"1",
-             "The start-up copy did not complete (with a window: once the window has closed)."},
+             "The start-up copy did not complete (with a window: once the window has closed), "
+             "or the settings file cannot be read."},
             {"2", "No display, and Auto Execute is off."}}},
           {"Options",
            {{"--help", "Show this text and exit."},

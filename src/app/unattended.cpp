@@ -41,6 +41,7 @@ void StreamMessageBoxes::Show(const Message& message) {
   if (message.text == copy_message::kFileNotFound && state_ != nullptr) {
     stream_ << ": " << state_->SourceText();
   }
+  if (!message.reason.empty()) stream_ << " (" << message.reason << ")";
   stream_ << std::endl;
 }
 
@@ -55,14 +56,27 @@ bool AutoExecuteStored(const ExecutableLocation& executable) {
 }
 
 int StartupExitStatus(const MainWindowState& state, const ExecutableLocation& executable) {
-  const bool not_completed =
-      AutoExecuteStored(executable) && state.AutoExecuteCaption() != caption::kDone;
-  return not_completed ? kExitNotCompleted : kExitCompleted;
+  try {
+    const bool not_completed =
+        AutoExecuteStored(executable) && state.AutoExecuteCaption() != caption::kDone;
+    return not_completed ? kExitNotCompleted : kExitCompleted;
+  } catch (const SettingsReadError&) {
+    return kExitNotCompleted;  // nor could the start-up read the job
+  }
 }
 
 int RunWithoutWindow(const Clock& clock, LocaleFormats locale, const ExecutableLocation& executable,
                      std::ostream& errors) {
-  if (!AutoExecuteStored(executable)) {
+  bool auto_execute = false;
+  try {
+    auto_execute = AutoExecuteStored(executable);
+  } catch (const SettingsReadError& error) {
+    // Not "switch Auto Execute on": the job's file is there, but is no settings file.
+    errors << "tarnwick: " << SettingsFile::BesideExecutable(executable).Path()
+           << ": Error: " << error.what() << std::endl;
+    return kExitNotCompleted;
+  }
+  if (!auto_execute) {
     errors << "tarnwick: no display to show the window on; start it from a desktop session, or "
               "switch Auto Execute on in "
            << SettingsFile::BesideExecutable(executable).Path()

@@ -1,5 +1,10 @@
 #include "copy/byte_copy.h"
 
+#include <cstring>
+#include <vector>
+
+#include "platform/system_error.h"
+
 namespace tarnwick {
 
 namespace {
@@ -24,11 +29,96 @@ class ProgressScope {
 // A copy that will be flushed is sent to the disk as it goes, one chunk behind, so the final
 // flush is short and progress follows the disk rather than the page cache.
 constexpr std::uint64_t kWriteBehind = 4u << 20;
+// A move's check reads the two files in large blocks: the 2048-byte rule is the copy's.
+constexpr std::size_t kCheckBlock = 1u << 20;
+
+ByteCopyOutcome Failed(std::string reason) {
+  return {.result = CopyResult::kFailed, .reason = std::move(reason)};
+}
+
+ByteCopyOutcome FailedSystemCall() { return Failed(SystemErrorText(LastSystemError())); }
+
+ByteCopyOutcome FailedOutput(const ReplacementFile& output) {
+  ByteCopyOutcome outcome =
+      Failed(output.Error() == kDestinationReplacedMeanwhile
+                 ? "another program saved a new version of the destination during the copy"
+                 : SystemErrorText(output.Error()));
+  outcome.name_taken = output.NameTaken();
+  return outcome;
+}
 
 // Where the folder takes no temporary file from us but the file itself may be written, the
 // copy overwrites it in place, as a plain copy would, rather than fail.
 bool OpenOutput(ReplacementFile& output) {
   return output.Open() || (output.MayWriteInPlaceInstead() && output.OpenInPlace());
+}
+
+// Reads until `size` bytes are in or the file ends: the count, or -1.
+std::int64_t ReadFully(SourceFile& file, char* buffer, std::size_t size) {
+  std::size_t total = 0;
+  while (total < size) {
+    const std::int64_t got = file.Read(buffer + total, size - total);
+    if (got < 0) return -1;
+    if (got == 0) break;
+    total += static_cast<std::size_t>(got);
+  }
+  return static_cast<std::int64_t>(total);
+}
+
+// A move's last check before its source goes: the copy, read back from the storage itself where
+// the system allows, holds exactly what the source holds now. A file system with coarse times
+// (FAT, exFAT) hides an edit made in the same second, and a failing stick or share can spoil a
+// copy on its way; either shows here. Empty when they match, else why not.
+std::string DifferenceFrom(SourceFile& source, const std::string& destination,
+                           const FileSnapshot& copy) {
+  SourceFile written;
+  if (!written.Open(destination)) return SystemErrorText(LastSystemError());
+  const std::optional<FileSnapshot> now = written.Snapshot();
+  if (!now || !now->SameFileAs(copy)) return "the copy was replaced before it could be checked";
+  written.DropCachedPages();
+  if (!source.Rewind()) return SystemErrorText(LastSystemError());
+  std::vector<char> from_source(kCheckBlock);
+  std::vector<char> from_copy(kCheckBlock);
+  for (;;) {
+    const std::int64_t got = ReadFully(source, from_source.data(), kCheckBlock);
+    if (got < 0) return SystemErrorText(LastSystemError());
+    const std::int64_t got_copy = ReadFully(written, from_copy.data(), kCheckBlock);
+    if (got_copy < 0) return SystemErrorText(LastSystemError());
+    if (got != got_copy ||
+        std::memcmp(from_source.data(), from_copy.data(), static_cast<std::size_t>(got)) != 0) {
+      return "the copy, read back, differs from it";
+    }
+    if (got == 0) return {};
+  }
+}
+
+// The blocks of `input` into `output`; kCompleted once the source's end is reached.
+ByteCopyOutcome CopyBlocks(SourceFile& input, ReplacementFile& output, ProgressScope& progress,
+                           bool flush, const ByteCopyOptions& options) {
+  char buffer[kCopyBlockSize];
+  std::uint64_t copied = 0;
+  for (;;) {
+    const std::int64_t got = input.Read(buffer, sizeof buffer);
+    if (got < 0) return FailedSystemCall();
+    if (got == 0) break;
+    const auto size = static_cast<std::size_t>(got);
+    const std::int64_t written = options.write_block ? options.write_block(output, buffer, size)
+                                                     : output.Write(buffer, size);
+    if (written < 0) return FailedOutput(output);
+    if (written != got) return Failed("the disk took only part of a block");
+    copied += size;
+    if (flush && copied % kWriteBehind == 0) output.WriteBehind(copied, kWriteBehind);
+    if (!progress.Report(copied)) return {CopyResult::kCancelled};
+  }
+  if (options.for_move) {
+    // Only a copy as long as the source is now may stand in for it.
+    const std::optional<std::uint64_t> written = output.WrittenSize();
+    const std::optional<FileSnapshot> now = input.Snapshot();
+    if (!written || !now || *written != copied || now->size != copied) {
+      return Failed("the source changed its length during the copy");
+    }
+  }
+  return {CopyResult::kCompleted};
 }
 
 }  // namespace
@@ -38,50 +128,34 @@ ByteCopyOutcome CopyFileBytes(const std::string& source, const std::string& dest
   const std::optional<FileSnapshot> named = SnapshotOf(source);
   if (!named || named->kind == FileKind::kFolder) return {CopyResult::kSourceMissing};
   // A pipe or a device could block for ever or never end.
-  if (named->kind != FileKind::kRegular) return {CopyResult::kFailed};
+  if (named->kind != FileKind::kRegular) return Failed("it is not a regular file");
   // The source itself, under another name or through a link, is never opened for writing.
   const std::optional<FileSnapshot> target = SnapshotOf(destination);
-  if (target && target->SameFileAs(*named)) return {CopyResult::kFailed};
+  if (target && target->SameFileAs(*named)) return Failed("the destination is the file itself");
 
   SourceFile input;
-  if (!input.Open(source)) return {CopyResult::kFailed};
+  if (!input.Open(source)) return FailedSystemCall();
   // The name may have been given to another file since it was looked at.
   const std::optional<FileSnapshot> at_start = input.Snapshot();
   if (!at_start || !at_start->SameFileAs(*named) || at_start->kind != FileKind::kRegular) {
-    return {CopyResult::kFailed};
+    return Failed("it was replaced as it was opened");
   }
 
-  ReplacementFile output(destination);
-  if (!OpenOutput(output)) return {CopyResult::kFailed};
-
-  ProgressScope progress(options.progress, at_start->size);
+  ReplacementFile output(destination, TemporaryFile::kUnnamedWherePossible, options.existing);
+  if (!OpenOutput(output)) return FailedOutput(output);
   // A replaced file is gone once the rename is done, so its successor must be on disk first.
   const bool flush = options.for_move || output.ReplacesExistingFile();
-  char buffer[kCopyBlockSize];
-  std::uint64_t copied = 0;
-  for (;;) {
-    const std::int64_t got = input.Read(buffer, sizeof buffer);
-    if (got < 0) return {CopyResult::kFailed};
-    if (got == 0) break;
-    const auto size = static_cast<std::size_t>(got);
-    const std::int64_t written = options.write_block ? options.write_block(output, buffer, size)
-                                                     : output.Write(buffer, size);
-    if (written != got) return {CopyResult::kFailed};  // a short write loses bytes
-    copied += size;
-    if (flush && copied % kWriteBehind == 0) output.WriteBehind(copied, kWriteBehind);
-    if (!progress.Report(copied)) return {CopyResult::kCancelled};
-  }
+  // Up until the copy is on disk and checked; closed before an unfinished copy's file goes.
+  ProgressScope progress(options.progress, at_start->size);
+  const ByteCopyOutcome copied = CopyBlocks(input, output, progress, flush, options);
+  if (copied.result != CopyResult::kCompleted) return copied;
+  if (!output.Commit(flush)) return FailedOutput(output);
 
-  if (options.for_move) {
-    // Only a copy as long as the source is now may stand in for it.
-    const std::optional<std::uint64_t> written = output.WrittenSize();
-    const std::optional<FileSnapshot> now = input.Snapshot();
-    if (!written || !now || *written != copied || now->size != copied) {
-      return {CopyResult::kFailed};
-    }
+  ByteCopyOutcome outcome{.result = CopyResult::kCompleted, .source = at_start};
+  if (options.for_move && !options.skip_move_check) {
+    outcome.keep_source = DifferenceFrom(input, destination, *output.Committed());
   }
-  if (!output.Commit(flush)) return {CopyResult::kFailed};
-  return {CopyResult::kCompleted, at_start};
+  return outcome;
 }
 
 }  // namespace tarnwick

@@ -37,10 +37,16 @@ inline bool StillSame(const std::string& path, const FileSnapshot& snapshot) {
   return now.has_value() && *now == snapshot;
 }
 
-// Deletes the file `path` names if it is still the file of `snapshot`, unchanged; false when it
-// changed or could not be deleted. Where the system allows, the check and the deletion are made
-// on one handle, so no file saved under the name in between is deleted instead.
-bool RemoveFileIfUnchanged(const std::string& path, const FileSnapshot& snapshot);
+struct RemoveOutcome {
+  enum class Result { kRemoved, kChanged, kFailed };
+  Result result = Result::kFailed;
+  int error = 0;  // kFailed: the system's error code
+};
+
+// Deletes the file `path` names if it is still the file of `snapshot`, unchanged. Where the
+// system allows, the check and the deletion are made on one handle, so no file saved under the
+// name in between is deleted instead.
+RemoveOutcome RemoveFileIfUnchanged(const std::string& path, const FileSnapshot& snapshot);
 
 // A file opened for reading only, which other programs may still read, write or delete.
 class SourceFile {
@@ -50,10 +56,16 @@ class SourceFile {
   SourceFile(const SourceFile&) = delete;
   SourceFile& operator=(const SourceFile&) = delete;
 
-  // Never waits: a pipe that appeared under the name does not block the open.
+  // Never waits: a pipe that appeared under the name does not block the open. On failure
+  // LastSystemError() says why.
   bool Open(const std::string& path);
   // Bytes read into `buffer`, 0 at the end of the file, -1 on failure.
   std::int64_t Read(char* buffer, std::size_t size);
+  // Reads go on from the start again.
+  bool Rewind();
+  // The reads that follow come from the storage itself, not from what the system keeps of the
+  // file in memory, where the system lets a program ask for that. A hint: it reports nothing.
+  void DropCachedPages();
   // The opened file as it is now.
   std::optional<FileSnapshot> Snapshot() const;
 

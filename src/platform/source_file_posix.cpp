@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "platform/file_snapshot_posix.h"
 #include "platform/source_file.h"
 
 namespace tarnwick {
@@ -14,7 +15,9 @@ std::int64_t Nanoseconds(const timespec& time) {
   return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
 }
 
-FileSnapshot FromStat(const struct stat& info) {
+}  // namespace
+
+FileSnapshot SnapshotFromStat(const struct stat& info) {
   FileSnapshot snapshot;
   snapshot.kind = S_ISREG(info.st_mode)   ? FileKind::kRegular
                   : S_ISDIR(info.st_mode) ? FileKind::kFolder
@@ -27,18 +30,18 @@ FileSnapshot FromStat(const struct stat& info) {
   return snapshot;
 }
 
-}  // namespace
-
 std::optional<FileSnapshot> SnapshotOf(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-  return FromStat(info);
+  return SnapshotFromStat(info);
 }
 
 // Linux deletes by name only: a file renamed over the name between the check and the unlink
 // would be deleted instead, a window of a few system calls.
-bool RemoveFileIfUnchanged(const std::string& path, const FileSnapshot& snapshot) {
-  return StillSame(path, snapshot) && ::unlink(path.c_str()) == 0;
+RemoveOutcome RemoveFileIfUnchanged(const std::string& path, const FileSnapshot& snapshot) {
+  if (!StillSame(path, snapshot)) return {RemoveOutcome::Result::kChanged};
+  if (::unlink(path.c_str()) != 0) return {RemoveOutcome::Result::kFailed, errno};
+  return {RemoveOutcome::Result::kRemoved};
 }
 
 SourceFile::~SourceFile() {
@@ -62,10 +65,17 @@ std::int64_t SourceFile::Read(char* buffer, std::size_t size) {
   }
 }
 
+bool SourceFile::Rewind() { return ::lseek(static_cast<int>(handle_), 0, SEEK_SET) == 0; }
+
+void SourceFile::DropCachedPages() {
+  // Only pages already on the disk are dropped: flush first.
+  ::posix_fadvise(static_cast<int>(handle_), 0, 0, POSIX_FADV_DONTNEED);
+}
+
 std::optional<FileSnapshot> SourceFile::Snapshot() const {
   struct stat info {};
   if (::fstat(static_cast<int>(handle_), &info) != 0) return std::nullopt;
-  return FromStat(info);
+  return SnapshotFromStat(info);
 }
 
 }  // namespace tarnwick

@@ -346,8 +346,11 @@ TEST_F(StartupTest, FailedSaveAtCloseShowsTheErrorAndAsks) {
     boxes.answer = answer;
     EXPECT_EQ(CloseRequested(state_, blocked_services), answer);
     ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[0], (Message{MessageIcon::kError, "Hollenby Tarnwick",
-                                       "Unable to write to " + folder / "blocked/velmo.ini."}));
+    const Message& error = boxes.shown[0];
+    EXPECT_EQ((Message{error.icon, error.caption, error.text}),
+              (Message{MessageIcon::kError, "Hollenby Tarnwick",
+                       "Unable to write to " + folder / "blocked/velmo.ini."}));
+    EXPECT_FALSE(error.reason.empty()) << "a log says why";
     EXPECT_EQ(boxes.shown[1].icon, MessageIcon::kQuestion);
     EXPECT_EQ(boxes.shown[1].default_answer, Answer::kNo);  // Enter keeps the window open
   }

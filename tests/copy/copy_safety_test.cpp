@@ -253,6 +253,7 @@ TEST_F(CopyCommandTest, OurOldUnlockedTemporaryFilesAreRemovedByTheNextCopy) {
     Age age;
     bool locked;  // by a copy that is still running
     bool removed;
+    bool ours = true;  // carries the mark of our temporary files
   };
   const Leftover leftovers[] = {
       {".tarnwick-a1B2c3", false, kOld, false, true},
@@ -262,7 +263,10 @@ TEST_F(CopyCommandTest, OurOldUnlockedTemporaryFilesAreRemovedByTheNextCopy) {
       {".tarnwick-notes", false, kOld, false, false},
       {".tarnwick-m3N4o5.txt", false, kOld, false, false},
       {"tarnwick-p6Q7r8", false, kOld, false, false},
+      // A user's own file that happens to have such a name.
+      {".tarnwick-s9T0u1", false, kOld, false, false, false},
   };
+  bool marks_kept = true;  // else the name, the age and the lock are all a copy goes by
   std::vector<std::unique_ptr<testing::HeldLikeARunningWrite>> held;
   for (const Leftover& leftover : leftovers) {
     const std::string path = Out(leftover.name);
@@ -270,6 +274,7 @@ TEST_F(CopyCommandTest, OurOldUnlockedTemporaryFilesAreRemovedByTheNextCopy) {
       fs::create_directory(path);  // made before the copy begins, so old enough
     } else {
       WriteFile(path, "half a copy");
+      marks_kept = testing::SetOurTemporaryMark(path, leftover.ours) && marks_kept;
       fs::last_write_time(
           path, fs::file_time_type::clock::now() +
                     (leftover.age == kOld ? -std::chrono::hours(1) : std::chrono::hours(1)));
@@ -285,7 +290,8 @@ TEST_F(CopyCommandTest, OurOldUnlockedTemporaryFilesAreRemovedByTheNextCopy) {
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_EQ(ReadFile(Out("report.txt")), "twelve bytes");
   for (const Leftover& leftover : leftovers) {
-    EXPECT_EQ(fs::exists(Out(leftover.name)), !leftover.removed) << leftover.name;
+    const bool removed = leftover.removed || (!leftover.ours && !marks_kept && leftover.age == kOld);
+    EXPECT_EQ(fs::exists(Out(leftover.name)), !removed) << leftover.name;
   }
 }
 
@@ -354,6 +360,8 @@ TEST_F(CopyCommandTest, FolderWeMayNotWriteGetsTheCopyWrittenInPlaceUnlessTheFil
   fs::permissions(folder / "src", fs::perms(0755));
   fs::permissions(out_, fs::perms(0755));
   fs::permissions(source_, fs::perms(0644));
+  // The job's settings stay beside the program, not in a configuration folder of root's.
+  fs::permissions(folder / "app", fs::perms(0777));
   const std::string destination = Out("report.txt");
   struct Case {
     fs::perms mode;

@@ -34,9 +34,12 @@ class CopyCommandTest : public ::testing::Test, protected ScriptedWorld {
   // A file in the output folder.
   std::string Out(std::string_view name) const { return Inside(out_, name); }
 
+  // The one box shown; its reason, for a log, is not part of what the window shows.
   void ExpectWarning(const std::string& text) {
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0], (Message{MessageIcon::kWarning, "Warning", text}));
+    const Message& shown = boxes.shown[0];
+    EXPECT_EQ((Message{shown.icon, shown.caption, shown.text}),
+              (Message{MessageIcon::kWarning, "Warning", text}));
   }
 
   MainWindowState state_;

@@ -125,6 +125,7 @@ TEST(ReplacementFileTest, SettingsWriteRemovesAKilledWritersLeftoverBesideIt) {
   TempFolder folder;
   const std::string leftover = folder / (std::string(kTemporaryPrefix) + "Zz9Yy8");
   WriteFile(leftover, "[Files]\nSource=/half");
+  testing::SetOurTemporaryMark(leftover, true);
   fs::last_write_time(leftover, fs::last_write_time(leftover) - std::chrono::hours(1));
 
   SettingsFile(folder / "velmo.ini").WriteSettingFlag("Name", "Auto", true);

@@ -72,6 +72,11 @@ class TempFolder {
 // Gives a file or folder the Windows "hidden" attribute; false where there is none.
 bool MarkHidden(const std::string& path);
 
+// Gives a file the mark this program's own temporary files carry (an extended attribute on
+// Linux, the hidden attribute on Windows), as a killed write leaves one, or takes it away. False
+// where the file system cannot make the file so: there a temporary file's name alone counts.
+bool SetOurTemporaryMark(const std::string& path, bool marked);
+
 // Changes what a file says about itself but not its contents: its permission bits on Linux,
 // its hidden attribute on Windows.
 void ChangeAttributesOnly(const std::string& path);

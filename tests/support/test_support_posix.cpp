@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/temporary_files_posix.h"
 #include "support/child_process.h"
 #include "support/test_support.h"
 
@@ -21,6 +22,11 @@ const int kNameTakenError = EEXIST;
 std::string Native(std::string_view slash_path) { return std::string(slash_path); }
 
 bool MarkHidden(const std::string&) { return false; }
+
+bool SetOurTemporaryMark(const std::string& path, bool marked) {
+  if (marked) return ::setxattr(path.c_str(), kTemporaryMark, "1", 1, 0) == 0;
+  return ::removexattr(path.c_str(), kTemporaryMark) == 0 || errno == ENODATA;
+}
 
 void ChangeAttributesOnly(const std::string& path) { fs::permissions(path, fs::perms(0600)); }
 

@@ -34,6 +34,9 @@ case "${1:-run}" in
       # renderer, and dpkg-shlibdeps for cpack's Debian package; systemd-analyze checks the
       # README's timer units.
       packages+=(desktop-file-utils appstream man-db groff-base dpkg-dev systemd)
+      # The file systems backups go to, for the copy's tests as root: FAT32 and exFAT through
+      # FUSE (the kernel here may have no driver for them), a bindfs view of another folder.
+      packages+=(fusefat dosfstools exfat-fuse exfatprogs bindfs e2fsprogs)
     fi
     ;;
 esac

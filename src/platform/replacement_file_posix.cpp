@@ -478,7 +478,11 @@ std::int64_t ReplacementFile::Write(const char* data, std::size_t size) {
   for (;;) {
     const ssize_t written = ::write(native_->fd, data, size);
     if (written > 0) native_->written += static_cast<std::uint64_t>(written);
-    if (written >= 0 || errno != EINTR) return written;
+    if (written >= 0) return written;
+    if (errno != EINTR) {
+      if (error_ == 0) error_ = errno;
+      return written;
+    }
   }
 }
 

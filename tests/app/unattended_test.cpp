@@ -99,6 +99,20 @@ INSTANTIATE_TEST_SUITE_P(
                        "switch Auto Execute on", false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Not "switch Auto Execute on": the job is there, but its file cannot be read.
+TEST(RunWithoutWindowUnreadableTest, ASettingsFileThatCannotBeReadSaysSoAndFails) {
+  testing::ScriptedWorld world;
+  const std::string ini = world.folder / "app/velmo.ini";
+  fs::create_directory(NativePath(ini));
+  std::ostringstream errors;
+
+  EXPECT_EQ(RunWithoutWindow(world.clock, LocaleFormats{}, world.executable, errors),
+            kExitNotCompleted);
+
+  EXPECT_EQ(errors.str(), "tarnwick: " + ini + ": Error: The settings file " + ini +
+                              " cannot be read: it is a folder\n");
+}
+
 TEST(StartupExitStatusTest, OnlyADueCopyThatDidNotCompleteFails) {
   testing::ScriptedWorld world;
   MainWindowState state("/");

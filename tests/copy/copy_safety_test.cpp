@@ -175,6 +175,53 @@ TEST_F(CopyCommandTest, DestinationCreatedDuringTheCopyIsLeftAlone) {
   }
 }
 
+// An editor's save of the destination while a long copy runs: the newer file is not replaced
+// by a copy of what was there before it.
+TEST_F(CopyCommandTest, DestinationSavedAnewDuringTheCopyIsLeftAlone) {
+  const std::string original = Blocks(6);
+  const std::string destination = Out("report.txt");
+  for (const char* caption : {"Auto Delete: Off", kMove}) {
+    SCOPED_TRACE(caption);
+    boxes.shown.clear();
+    WriteFile(destination, "the version we started from");
+    WriteFile(source_, original);
+    state_.SetAutoDeleteCaption(caption);
+    services.write_block = ActBeforeBlock(3, [&] {
+      WriteFile(destination + ".new", "a newer version");
+      fs::rename(NativePath(destination + ".new"), NativePath(destination));
+    });
+
+    Button1Click(state_, services);
+
+    ExpectWarning(source_ + " could not be copied.");
+    EXPECT_EQ(ReadFile(destination), "a newer version");
+    EXPECT_EQ(FilesIn(out_), std::vector<std::string>{"report.txt"});
+    EXPECT_EQ(ReadFile(source_), original);
+    EXPECT_EQ(state_.AutoExecuteCaption(), "Auto Execute");
+  }
+}
+
+// A stick or a share that spoils what it is given, while saying all was written: the move reads
+// its copy back and keeps the source.
+TEST_F(CopyCommandTest, MoveWhoseCopyCameOutSpoiledKeepsItsSource) {
+  const std::string original = Blocks(6);
+  WriteFile(source_, original);
+  state_.SetAutoDeleteCaption(kMove);
+  int calls = 0;
+  services.write_block = [&](ReplacementFile& output, const char* data, std::size_t size) {
+    std::string block(data, size);
+    if (++calls == 4) block[100] ^= 0x20;
+    return output.Write(block.data(), block.size());
+  };
+
+  Button1Click(state_, services);
+
+  ExpectWarning(source_ + " could not be deleted.");
+  EXPECT_EQ(ReadFile(source_), original);
+  EXPECT_EQ(ReadFile(Out("report.txt")).size(), original.size());
+  EXPECT_EQ(state_.AutoExecuteCaption(), "DONE");
+}
+
 TEST_F(CopyCommandTest, CancelledCopyChangesNothing) {
   struct StopAtSecondBlock : CopyProgress {
     void CopyStarted(std::uint64_t) override { blocks = 0; }
@@ -329,6 +376,64 @@ TEST_F(CopyCommandTest, FolderThatTakesNoNewFileGetsTheCopyWrittenInPlace) {
       EXPECT_TRUE(FilesIn(out_).empty());
       EXPECT_TRUE(fs::exists(source_));
     }
+  }
+}
+
+// A folder that takes new names but never lets one go (chattr +a): a copy over an earlier one
+// is written in place, and nothing is left behind that could never be removed.
+TEST_F(CopyCommandTest, AppendOnlyFolderGetsItsCopiesAndNoNameItCannotRemove) {
+  const std::string destination = Out("report.txt");
+  const testing::AppendOnlyFolder append_only(out_);
+  if (!append_only.Made()) GTEST_SKIP() << append_only.Reason();
+  Button1Click(state_, services);
+  const std::uint64_t file_index = FileIndexOf(destination);
+  struct Case {
+    const char* caption;
+    const char* source;
+  };
+  for (const Case& c : {Case{"Auto Delete: Off", "a second, longer version"},
+                        Case{kMove, "third"}}) {
+    SCOPED_TRACE(c.caption);
+    WriteFile(source_, c.source);
+    state_.SetAutoDeleteCaption(c.caption);
+    Button1Click(state_, services);
+    EXPECT_EQ(ReadFile(destination), c.source);
+    EXPECT_EQ(FileIndexOf(destination), file_index) << "written in place";
+  }
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().front();
+  EXPECT_EQ(FilesIn(out_), std::vector<std::string>{"report.txt"});
+  EXPECT_FALSE(fs::exists(source_));
+}
+
+// In a shared folder with the sticky bit (as /tmp), a user may write another user's file that
+// everybody may write, but not rename a file over it: the copy is written over it in place.
+TEST_F(CopyCommandTest, SharedFolderThatRefusesTheRenameGetsTheCopyWrittenInPlace) {
+  constexpr unsigned kNobody = 65534;
+  if (!testing::kPosix) GTEST_SKIP() << "Linux's sticky folders";
+  if (!testing::posix::RunningAsRoot()) GTEST_SKIP() << "needs root to act as another user";
+  fs::permissions(folder.Path(), fs::perms(0755));
+  fs::permissions(folder / "app", fs::perms(0777));
+  fs::permissions(folder / "src", fs::perms(0777));
+  fs::permissions(out_, fs::perms(01777));
+  const std::string destination = Out("report.txt");
+  for (const char* caption : {"Auto Delete: Off", kMove}) {
+    SCOPED_TRACE(caption);
+    WriteFile(destination, "root's earlier copy, longer than the new one");
+    fs::permissions(destination, fs::perms(0666));
+    WriteFile(source_, "twelve bytes");
+    fs::permissions(source_, fs::perms(0644));
+    const std::uint64_t file_index = FileIndexOf(destination);
+    state_.SetAutoDeleteCaption(caption);
+    const int status = testing::posix::RunAs(kNobody, [&] {
+      Button1Click(state_, services);
+      return boxes.shown.empty() ? 0 : 1;
+    });
+    ASSERT_NE(status, 77) << "cannot become another user";
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadFile(destination), "twelve bytes");
+    EXPECT_EQ(FileIndexOf(destination), file_index) << "written in place";
+    EXPECT_EQ(FilesIn(out_), std::vector<std::string>{"report.txt"});
+    EXPECT_EQ(fs::exists(source_), std::string(caption) != kMove);
   }
 }
 

@@ -145,6 +145,24 @@ class FolderTakingNoNewFiles {
   std::string saved_;          // what it was before
 };
 
+// A folder where names may be added but never replaced or removed: the append-only attribute
+// on Linux (as root, where the file system has it). Taken back when this goes. Windows has none.
+class AppendOnlyFolder {
+ public:
+  explicit AppendOnlyFolder(const std::string& folder);
+  ~AppendOnlyFolder();
+  AppendOnlyFolder(const AppendOnlyFolder&) = delete;
+  AppendOnlyFolder& operator=(const AppendOnlyFolder&) = delete;
+  bool Made() const { return made_; }
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  std::intptr_t handle_ = -1;
+  int saved_flags_ = 0;
+  bool made_ = false;
+  std::string reason_;
+};
+
 // Sets one environment variable of this process, and puts it back when it goes.
 class ScopedVariable {
  public:

@@ -176,4 +176,10 @@ int RunAs(unsigned, const std::function<int()>&) { return 77; }
 
 }  // namespace posix
 
+AppendOnlyFolder::AppendOnlyFolder(const std::string&) {
+  reason_ = "Windows has no append-only folders";
+}
+
+AppendOnlyFolder::~AppendOnlyFolder() = default;
+
 }  // namespace tarnwick::testing

@@ -1,6 +1,8 @@
 #include "copy/byte_copy.h"
 
 #include <cstring>
+#include <functional>
+#include <future>
 #include <vector>
 
 #include "platform/system_error.h"
@@ -53,16 +55,21 @@ bool OpenOutput(ReplacementFile& output) {
   return output.Open() || (output.MayWriteInPlaceInstead() && output.OpenInPlace());
 }
 
-// Reads until `size` bytes are in or the file ends: the count, or -1.
-std::int64_t ReadFully(SourceFile& file, char* buffer, std::size_t size) {
+struct Chunk {
+  std::int64_t size = 0;  // -1 on failure
+  int error = 0;          // then the system's error code
+};
+
+// Reads until `size` bytes are in or the file ends.
+Chunk ReadFully(SourceFile& file, char* buffer, std::size_t size) {
   std::size_t total = 0;
   while (total < size) {
     const std::int64_t got = file.Read(buffer + total, size - total);
-    if (got < 0) return -1;
+    if (got < 0) return {-1, LastSystemError()};
     if (got == 0) break;
     total += static_cast<std::size_t>(got);
   }
-  return static_cast<std::int64_t>(total);
+  return {static_cast<std::int64_t>(total)};
 }
 
 // A move's last check before its source goes: the copy, read back from the storage itself where
@@ -77,18 +84,28 @@ std::string DifferenceFrom(SourceFile& source, const std::string& destination,
   if (!now || !now->SameFileAs(copy)) return "the copy was replaced before it could be checked";
   written.DropCachedPages();
   if (!source.Rewind()) return SystemErrorText(LastSystemError());
+  // The copy comes from the disk, the source mostly from memory: the copy's next block is read
+  // while this one is compared, so the check costs little more than reading the copy.
   std::vector<char> from_source(kCheckBlock);
-  std::vector<char> from_copy(kCheckBlock);
-  for (;;) {
-    const std::int64_t got = ReadFully(source, from_source.data(), kCheckBlock);
-    if (got < 0) return SystemErrorText(LastSystemError());
-    const std::int64_t got_copy = ReadFully(written, from_copy.data(), kCheckBlock);
-    if (got_copy < 0) return SystemErrorText(LastSystemError());
-    if (got != got_copy ||
-        std::memcmp(from_source.data(), from_copy.data(), static_cast<std::size_t>(got)) != 0) {
+  std::vector<char> from_copy[2] = {std::vector<char>(kCheckBlock), std::vector<char>(kCheckBlock)};
+  const auto read_copy = [&written](std::vector<char>& into) {
+    return ReadFully(written, into.data(), into.size());
+  };
+  std::future<Chunk> next = std::async(std::launch::async, read_copy, std::ref(from_copy[0]));
+  for (int current = 0;; current ^= 1) {
+    const Chunk copied = next.get();
+    if (copied.size < 0) return SystemErrorText(copied.error);
+    if (copied.size > 0) {
+      next = std::async(std::launch::async, read_copy, std::ref(from_copy[current ^ 1]));
+    }
+    const Chunk original = ReadFully(source, from_source.data(), kCheckBlock);
+    if (original.size < 0) return SystemErrorText(original.error);
+    if (original.size != copied.size ||
+        std::memcmp(from_source.data(), from_copy[current].data(),
+                    static_cast<std::size_t>(original.size)) != 0) {
       return "the copy, read back, differs from it";
     }
-    if (got == 0) return {};
+    if (original.size == 0) return {};
   }
 }
 

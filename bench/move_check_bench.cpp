@@ -53,11 +53,11 @@ void Move(benchmark::State& state, bool checked) {
   if (!ReadWhole(source)) state.SkipWithError("cannot read the source");
   NoteRepetitionStart(state);
   for (auto _ : state) {
-    const ByteCopyOutcome copy = CopyFileBytes(
-        source, destination, {.for_move = true, .skip_move_check = !checked});
-    const bool moved = copy.result == CopyResult::kCompleted && copy.keep_source.empty() &&
-                       RemoveFileIfUnchanged(source, *copy.source).result ==
-                           RemoveOutcome::Result::kRemoved;
+    const ByteCopyOutcome copy =
+        CopyFileBytes(source, destination, {.for_move = true, .skip_move_check = !checked});
+    const bool moved =
+        copy.result == CopyResult::kCompleted && copy.keep_source.empty() &&
+        RemoveFileIfUnchanged(source, *copy.source).result == RemoveOutcome::Result::kRemoved;
     state.PauseTiming();
     if (!moved || std::rename(destination.c_str(), source.c_str()) != 0 || !ReadWhole(source)) {
       state.SkipWithError("the move failed");

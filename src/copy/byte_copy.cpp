@@ -100,9 +100,8 @@ std::string DifferenceFrom(SourceFile& source, const std::string& destination,
     }
     const Chunk original = ReadFully(source, from_source.data(), kCheckBlock);
     if (original.size < 0) return SystemErrorText(original.error);
-    if (original.size != copied.size ||
-        std::memcmp(from_source.data(), from_copy[current].data(),
-                    static_cast<std::size_t>(original.size)) != 0) {
+    if (original.size != copied.size || std::memcmp(from_source.data(), from_copy[current].data(),
+                                                    static_cast<std::size_t>(original.size)) != 0) {
       return "the copy, read back, differs from it";
     }
     if (original.size == 0) return {};

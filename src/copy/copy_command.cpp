@@ -17,8 +17,8 @@ namespace {
 constexpr int kMostNumberedNames = 10000;
 
 void Warn(const Services& services, const std::string& text, std::string reason) {
-  services.message_boxes.Show(
-      {MessageIcon::kWarning, copy_message::kWarningCaption, text, Answer::kYes, std::move(reason)});
+  services.message_boxes.Show({MessageIcon::kWarning, copy_message::kWarningCaption, text,
+                               Answer::kYes, std::move(reason)});
 }
 
 // Why a completed move's source stays, or nothing when it was deleted.
@@ -63,9 +63,8 @@ bool Report(MainWindowState& state, const Services& services, const std::string&
 }
 
 ByteCopyOptions OptionsFor(const Services& services, bool move) {
-  return {.for_move = move,
-          .write_block = services.write_block,
-          .progress = services.copy_progress};
+  return {
+      .for_move = move, .write_block = services.write_block, .progress = services.copy_progress};
 }
 
 // A move never replaces a file named after the date and time: two jobs moving into one folder

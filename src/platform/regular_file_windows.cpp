@@ -11,9 +11,7 @@ namespace {
 
 using Status = RegularFileContents::Status;
 
-RegularFileContents Failed(DWORD error) {
-  return {Status::kFailed, {}, static_cast<int>(error)};
-}
+RegularFileContents Failed(DWORD error) { return {Status::kFailed, {}, static_cast<int>(error)}; }
 
 }  // namespace
 
@@ -26,7 +24,8 @@ RegularFileContents ReadRegularFile(const std::string& path) {
                                        nullptr));
   if (!file.Valid()) {
     const DWORD error = ::GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {Status::kMissing, {}, 0};
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+      return {Status::kMissing, {}, 0};
     return Failed(error);
   }
   if (::GetFileType(file.Get()) != FILE_TYPE_DISK) return {Status::kNotAFile, {}, 0};
@@ -40,7 +39,8 @@ RegularFileContents ReadRegularFile(const std::string& path) {
   char buffer[8192];
   for (;;) {
     DWORD got = 0;
-    if (!::ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr)) return Failed(::GetLastError());
+    if (!::ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr))
+      return Failed(::GetLastError());
     if (got == 0) break;
     contents.bytes.append(buffer, got);
   }

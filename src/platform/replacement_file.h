@@ -97,7 +97,6 @@ class ReplacementFile {
   struct Native;  // the system's handles and names, as each system's file defines them
 
  private:
-
   bool Fail(int error);
   void Discard();
   // Steps of Open and Commit, for the systems that need them.

@@ -127,8 +127,7 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
 bool CannotStore(int error) { return error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP; }
 
 bool IsCopiedAttribute(std::string_view name) {
-  return (name.substr(0, 5) == "user." && name != kTemporaryMark) ||
-         name == kAccessAcl;
+  return (name.substr(0, 5) == "user." && name != kTemporaryMark) || name == kAccessAcl;
 }
 
 std::vector<char> ReadList(const std::string& path) {
@@ -227,7 +226,8 @@ bool WriteAllAt(int fd, const char* data, std::size_t size, off_t offset) {
 bool CopyContents(int from, int to, std::uint64_t size) {
   std::vector<char> buffer(kInPlaceChunk);
   for (std::uint64_t done = 0; done < size;) {
-    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(size - done, kInPlaceChunk));
+    const auto wanted =
+        static_cast<std::size_t>(std::min<std::uint64_t>(size - done, kInPlaceChunk));
     const ssize_t got = ::pread(from, buffer.data(), wanted, static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
@@ -448,8 +448,8 @@ bool ReplacementFile::Open() {
 // as a plain copy would, since a temporary name there could never be removed.
 bool ReplacementFile::OpenNewInPlace() {
   Native& native = *native_;
-  native.fd = ::open(destination_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                     0666);
+  native.fd =
+      ::open(destination_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (native.fd < 0 || ::fstat(native.fd, &native.existing) != 0) return Fail(errno);
   in_place_ = true;
   return true;
@@ -567,7 +567,8 @@ bool ReplacementFile::ReplaceExisting(bool flush) {
 
 bool ReplacementFile::CommitInPlace(bool flush) {
   Native& native = *native_;
-  struct stat opened {}, named{};
+  struct stat opened {
+  }, named{};
   if (::fstat(native.fd, &opened) != 0) return Fail(errno);
   // Someone saved a new version under the name meanwhile: ours went into the old file, which
   // is not where the copy was to be.

@@ -111,7 +111,8 @@ void RemoveLeftovers(const std::wstring& folder, const FILETIME& started) {
                                            &entry, FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
-    if (!IsTemporaryName(entry.cFileName) || (entry.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) == 0 ||
+    if (!IsTemporaryName(entry.cFileName) ||
+        (entry.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) == 0 ||
         (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
         AsNumber(entry.ftLastWriteTime) >= AsNumber(started)) {
       continue;
@@ -259,6 +260,39 @@ std::optional<FileSnapshot> FileAt(const std::wstring& path, DWORD& error) {
   return file.Valid() ? SnapshotOfHandle(file.Get()) : std::nullopt;
 }
 
+// What is at the destination before the write: whether a file is there to replace, and what
+// of it the new file is to keep; or the error a write in place would meet too.
+DWORD LookAtDestination(ReplacementFile::Native& native, bool& exists) {
+  exists = false;
+  const OwnedHandle existing(
+      ::CreateFileW(native.destination.c_str(), FILE_READ_ATTRIBUTES | READ_CONTROL,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!existing.Valid()) {
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return error;
+    // A link to nowhere: replacing it would lose the link.
+    if (::GetFileAttributesW(native.destination.c_str()) != INVALID_FILE_ATTRIBUTES) {
+      return ERROR_FILE_NOT_FOUND;
+    }
+    return ERROR_SUCCESS;
+  }
+  FILE_BASIC_INFO basic;
+  if (::GetFileType(existing.Get()) != FILE_TYPE_DISK) return ERROR_INVALID_PARAMETER;
+  if (!::GetFileInformationByHandleEx(existing.Get(), FileBasicInfo, &basic, sizeof basic)) {
+    return ::GetLastError();
+  }
+  if (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) return ERROR_ACCESS_DENIED;
+  // The rename would get past a file's own write protection; honour it instead.
+  if (basic.FileAttributes & FILE_ATTRIBUTE_READONLY) return ERROR_ACCESS_DENIED;
+  native.kept_attributes = basic.FileAttributes & kKeptAttributes;
+  if (KeepsAccessLists(existing.Get())) native.security = SecurityOf(existing.Get());
+  native.existing = SnapshotOfHandle(existing.Get());
+  if (!native.existing) return ::GetLastError();
+  exists = true;
+  return ERROR_SUCCESS;
+}
+
 bool SetAttributes(HANDLE file, DWORD attributes) {
   FILE_BASIC_INFO basic{};  // zero times: left as they are
   basic.FileAttributes = attributes;
@@ -307,31 +341,12 @@ bool ReplacementFile::Open() {
   FILETIME started;
   ::GetSystemTimeAsFileTime(&started);
 
-  const OwnedHandle existing(
-      ::CreateFileW(native.destination.c_str(), FILE_READ_ATTRIBUTES | READ_CONTROL,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  if (existing.Valid()) {
-    FILE_BASIC_INFO basic;
-    if (::GetFileType(existing.Get()) != FILE_TYPE_DISK) return Fail(ERROR_INVALID_PARAMETER);
-    if (!::GetFileInformationByHandleEx(existing.Get(), FileBasicInfo, &basic, sizeof basic)) {
-      return Fail(static_cast<int>(::GetLastError()));
-    }
-    if (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) return Fail(ERROR_ACCESS_DENIED);
-    // The rename would get past a file's own write protection; honour it instead.
-    if (basic.FileAttributes & FILE_ATTRIBUTE_READONLY) return Fail(ERROR_ACCESS_DENIED);
-    if (existing_ == ExistingFile::kKeep) return Fail(ERROR_ALREADY_EXISTS);
-    native.kept_attributes = basic.FileAttributes & kKeptAttributes;
-    if (KeepsAccessLists(existing.Get())) native.security = SecurityOf(existing.Get());
-    native.existing = SnapshotOfHandle(existing.Get());
-    if (!native.existing) return Fail(static_cast<int>(::GetLastError()));
-    replaces_existing_ = true;
-  } else if (const DWORD error = ::GetLastError();
-             error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+  bool exists = false;
+  if (const DWORD error = LookAtDestination(native, exists); error != ERROR_SUCCESS) {
     return Fail(static_cast<int>(error));
-  } else if (::GetFileAttributesW(native.destination.c_str()) != INVALID_FILE_ATTRIBUTES) {
-    return Fail(ERROR_FILE_NOT_FOUND);  // a link to nowhere: replacing it would lose the link
   }
+  if (exists && existing_ == ExistingFile::kKeep) return Fail(ERROR_ALREADY_EXISTS);
+  replaces_existing_ = exists;
 
   const std::wstring folder = FolderOrCurrent(native.destination);
   RemoveLeftovers(folder, started);

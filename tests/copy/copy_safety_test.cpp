@@ -337,7 +337,8 @@ TEST_F(CopyCommandTest, OurOldUnlockedTemporaryFilesAreRemovedByTheNextCopy) {
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_EQ(ReadFile(Out("report.txt")), "twelve bytes");
   for (const Leftover& leftover : leftovers) {
-    const bool removed = leftover.removed || (!leftover.ours && !marks_kept && leftover.age == kOld);
+    const bool removed =
+        leftover.removed || (!leftover.ours && !marks_kept && leftover.age == kOld);
     EXPECT_EQ(fs::exists(Out(leftover.name)), !removed) << leftover.name;
   }
 }
@@ -391,8 +392,8 @@ TEST_F(CopyCommandTest, AppendOnlyFolderGetsItsCopiesAndNoNameItCannotRemove) {
     const char* caption;
     const char* source;
   };
-  for (const Case& c : {Case{"Auto Delete: Off", "a second, longer version"},
-                        Case{kMove, "third"}}) {
+  for (const Case& c :
+       {Case{"Auto Delete: Off", "a second, longer version"}, Case{kMove, "third"}}) {
     SCOPED_TRACE(c.caption);
     WriteFile(source_, c.source);
     state_.SetAutoDeleteCaption(c.caption);

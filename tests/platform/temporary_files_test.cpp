@@ -1,11 +1,10 @@
 // A stop request (systemd stopping a unit, Ctrl+C, a closed terminal) during a write to a file
 // system where the temporary file needs a name (FAT, exFAT, FUSE, network file systems).
-#include "platform/temporary_files_posix.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include "platform/replacement_file.h"
+#include "platform/temporary_files_posix.h"
 #include "support/child_process.h"
 #include "support/test_support.h"
 
@@ -21,8 +20,8 @@ TEST(TemporaryFilesTest, StopRequestRemovesTheNamedTemporaryFileAndEndsAsTheSign
     int signal_number;
     bool ignored;  // as under nohup: the request is not ours to act on
   };
-  for (const Case& c : {Case{SIGTERM, false}, Case{SIGINT, false}, Case{SIGHUP, false},
-                        Case{SIGHUP, true}}) {
+  for (const Case& c :
+       {Case{SIGTERM, false}, Case{SIGINT, false}, Case{SIGHUP, false}, Case{SIGHUP, true}}) {
     SCOPED_TRACE(std::string(::strsignal(c.signal_number)) + (c.ignored ? ", ignored" : ""));
     TempFolder folder;
     const std::string destination = folder / "stopped.txt";

@@ -1,5 +1,3 @@
-#include "support/mounted_file_system.h"
-
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -9,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+
+#include "support/mounted_file_system.h"
 
 namespace tarnwick::testing {
 

@@ -84,7 +84,8 @@ FolderTakingNoNewFiles::~FolderTakingNoNewFiles() {
 
 AppendOnlyFolder::AppendOnlyFolder(const std::string& folder) {
   made_ = AddFolderFlag(folder, FS_APPEND_FL, handle_, saved_flags_);
-  if (!made_) reason_ = "cannot make a folder append-only here: " + std::string(std::strerror(errno));
+  if (!made_)
+    reason_ = "cannot make a folder append-only here: " + std::string(std::strerror(errno));
 }
 
 AppendOnlyFolder::~AppendOnlyFolder() { PutFolderFlagsBack(handle_, saved_flags_, made_); }

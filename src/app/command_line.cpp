@@ -68,20 +68,20 @@ const HelpDocument& TheHelpDocument() {
              "of its own. The options are saved the moment they are switched, the source and the "
              "target when the window closes."},
             {"", user_settings}}},
-          {"Unattended runs",
+          {kUnattendedHeading,
            {{"",
              "With no display reachable and Auto Execute on, the start-up copy runs without a "
              "window, and each message goes to standard error as a line beginning "
              "\"tarnwick: \". With no display and Auto Execute off, the program says in one line "
              "that it needs a display."}}},
-          {"Exit status",
+          {kExitStatusHeading,
            {{"0",
              "The start-up copy completed (a failed deletion in a move included), or, with a "
              "window, no start-up copy was due."},
             {"1",
              "The start-up copy did not complete (with a window: once the window has closed)."},
             {"2", "No display, and Auto Execute is off."}}},
-          {"Options",
+          {kOptionsHeading,
            {{"--help", "Show this text and exit."},
             {"--version", "Show the version and exit."},
             {"", "Any other argument is ignored."}}},

@@ -149,6 +149,29 @@ def check_manual_page(prefix, help_text):
           f"man -l renders the page: {result.returncode} {result.stderr}")
     check("warning" not in result.stderr, f"the page renders without warnings: {result.stderr}")
     rendered = words(result.stdout)
+
+    # The sections man-pages(7) names, in its order, and in them what a reader looks for there.
+    sections = {}
+    heading = None
+    for line in result.stdout.splitlines():
+        if re.fullmatch(r"[A-Z][A-Z ]*", line):
+            heading = line
+            sections[heading] = ""
+        elif heading:
+            sections[heading] += line + "\n"
+    check(list(sections) == ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS",
+                             "ENVIRONMENT", "FILES", "EXAMPLES", "SEE ALSO"],
+          f"the page's sections: {list(sections)}")
+    for heading, wanted in {
+        "ENVIRONMENT": ["DISPLAY", "WAYLAND_DISPLAY", "XDG_CONFIG_HOME", "LC_ALL", "LC_TIME",
+                        "LANG"],
+        "FILES": ["[Files] Source", "[Files] Target", "[Execution] Immediate", "[Delete] Auto",
+                  "[Name] Auto"],
+        "EXAMPLES": ["tarnwick-nightly.timer", "crontab -e"],
+    }.items():
+        text = " ".join(words(sections.get(heading, "")))
+        for name in wanted:
+            check(re.search(rf"(^|\s){re.escape(name)}\b", text), f"{heading} names {name}")
     # Each paragraph and list entry of --help, as an unbroken run of words; the headings are
     # the page's section names, and the line naming this executable's file has no place there.
     for block in re.split(r"\n\s*\n", help_text.replace("Usage: ", "")):

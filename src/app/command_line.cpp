@@ -47,9 +47,12 @@ void AppendWrapped(std::string& out, std::string_view text, std::size_t column,
 
 const HelpDocument& TheHelpDocument() {
   static const std::string user_settings =
-      "When the executable's folder cannot be written and holds no velmo.ini, as for an "
-      "installed program, the settings are kept in " +
-      std::string(kUserSettingsFileHelp);
+      "An installed program (one with ../share/applications/" + std::string(kApplicationId) +
+      ".desktop beside its folder, as a package or cmake --install leaves it), and one whose "
+      "folder cannot be written, keeps the settings in " +
+      std::string(kUserSettingsFileHelp) +
+      " That holds whoever runs it, root too, unless a velmo.ini is beside it already: an "
+      "administrator's velmo.ini there is the job for every user.";
   static const HelpDocument document{
       .usage = "[--help | --version]",
       .summary = "copy one chosen file into one chosen folder",
@@ -128,7 +131,9 @@ std::string SettingsInUseSentence(const ExecutableLocation& executable) {
   try {
     const SettingsLocation location = LocateSettingsFile(executable.ExecutablePath());
     return "This executable uses " + location.path +
-           (location.in_user_config ? ", as its own folder cannot be written." : ", beside it.");
+           (!location.in_user_config ? ", beside it."
+            : location.installed     ? ", as it is installed."
+                                     : ", as its own folder cannot be written.");
   } catch (const std::exception& error) {
     return std::string("This executable's settings file cannot be found: ") + error.what();
   }

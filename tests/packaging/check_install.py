@@ -1,13 +1,15 @@
 #!/usr/bin/python3
-"""Installs a build into a temporary prefix and checks what a desktop and a packager see.
+"""Installs a build as a package stages it (DESTDIR, prefix /usr) in a temporary folder and
+checks what a desktop and a packager see.
 
 usage: check_install.py CMAKE CPACK SOURCE_DIR BUILD_DIR VERSION APP_ID [--deb]
 
 The installed tree: files in their places, named consistently; the desktop entry and the
 metainfo pass their validators; the copyright file holds the licence; the manual page renders
 and says what --help says; --help and --version answer without a display and leave every
-settings file alone. With --deb, also builds the Debian package and checks its version, its
-dependencies and what lintian says of it.
+settings file alone, and the installed program keeps its settings in the user's folder. With
+--deb, also builds the Debian package and checks its version, its dependencies and what lintian
+says of it.
 """
 
 import gzip
@@ -110,11 +112,22 @@ def check_program(prefix, work, version):
     check(answers["--version"] == f"tarnwick {version}\n", f"--version: {answers['--version']!r}")
     help_text = answers["--help"]
     check(help_text.startswith("Usage: tarnwick"), f"--help starts with its usage: {help_text!r}")
-    settings = os.path.join(prefix, "bin/velmo.ini")
-    check(f"This executable uses {settings}, beside it." in " ".join(words(help_text)),
-          f"--help names {settings}: {help_text}")
-    check(not os.path.exists(settings), "--help and --version create no velmo.ini")
+    # Installed, it keeps its settings in the user's folder though it may write its own folder
+    # (the test's, or root's /usr/bin); an administrator's velmo.ini beside it is the job.
+    beside = os.path.join(prefix, "bin/velmo.ini")
+    in_config = os.path.join(work, "config/tarnwick/velmo.ini")
+    check(f"This executable uses {in_config}, as it is installed." in " ".join(words(help_text)),
+          f"--help names {in_config}: {help_text}")
+    check(not os.path.exists(beside), "--help and --version create no velmo.ini")
     check(not os.path.exists(os.path.join(work, "config")), "--help creates no settings folder")
+    with open(beside, "w") as provisioned:
+        provisioned.write("[Execution]\nImmediate=1\n")
+    try:
+        result = run([program, "--help"], env=environment, timeout=30)
+        check(f"This executable uses {beside}, beside it." in " ".join(words(result.stdout)),
+              f"--help names the administrator's {beside}: {result.stdout}")
+    finally:
+        os.remove(beside)
     return help_text
 
 
@@ -175,10 +188,8 @@ def check_manual_page(prefix, help_text):
     # Each paragraph and list entry of --help, as an unbroken run of words; the headings are
     # the page's section names, and the line naming this executable's file has no place there.
     for block in re.split(r"\n\s*\n", help_text.replace("Usage: ", "")):
-        lines = [line for line in block.splitlines()
-                 if not re.fullmatch(r"[A-Z][a-z ]*:", line)
-                 and not line.strip().startswith("This executable uses")]
-        if not lines:
+        lines = [line for line in block.splitlines() if not re.fullmatch(r"[A-Z][a-z ]*:", line)]
+        if not lines or lines[0].strip().startswith("This executable uses"):
             continue
         block_words = words("\n".join(lines))
         check(contains_run(rendered, block_words),
@@ -251,8 +262,11 @@ def main():
     deb = "--deb" in sys.argv[7:]
     work = tempfile.mkdtemp(prefix="tarnwick-install-")
     try:
-        prefix = os.path.join(work, "usr")
-        result = run([cmake, "--install", build, "--prefix", prefix])
+        # Staged as a package is: what the program finds beside itself is the same.
+        stage = os.path.join(work, "stage")
+        prefix = stage + "/usr"
+        result = run([cmake, "--install", build, "--prefix", "/usr"],
+                     env=dict(os.environ, DESTDIR=stage))
         if result.returncode != 0:
             print(result.stdout, result.stderr)
             return 1

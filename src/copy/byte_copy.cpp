@@ -1,8 +1,9 @@
 #include "copy/byte_copy.h"
 
+#include <condition_variable>
 #include <cstring>
-#include <functional>
-#include <future>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/system_error.h"
@@ -55,6 +56,20 @@ bool OpenOutput(ReplacementFile& output) {
   return output.Open() || (output.MayWriteInPlaceInstead() && output.OpenInPlace());
 }
 
+// A block for reads straight from a disk: aligned as they need.
+class StorageBlock {
+ public:
+  StorageBlock() : data_(static_cast<char*>(::operator new[](kCheckBlock, kAlignment))) {}
+  ~StorageBlock() { ::operator delete[](data_, kAlignment); }
+  StorageBlock(const StorageBlock&) = delete;
+  StorageBlock& operator=(const StorageBlock&) = delete;
+  char* data() const { return data_; }
+
+ private:
+  static constexpr std::align_val_t kAlignment{kStorageAlignment};
+  char* data_;
+};
+
 struct Chunk {
   std::int64_t size = 0;  // -1 on failure
   int error = 0;          // then the system's error code
@@ -66,11 +81,74 @@ Chunk ReadFully(SourceFile& file, char* buffer, std::size_t size) {
   while (total < size) {
     const std::int64_t got = file.Read(buffer + total, size - total);
     if (got < 0) return {-1, LastSystemError()};
-    if (got == 0) break;
     total += static_cast<std::size_t>(got);
+    if (got == 0 || (file.ReadsStraightFromDisk() && total < size)) break;
   }
   return {static_cast<std::int64_t>(total)};
 }
+
+// Reads a file from its start to its end in a thread of its own, a few blocks ahead of the one
+// taking them, so that a disk's reads go on while what came is compared.
+class ReadAhead {
+ public:
+  explicit ReadAhead(SourceFile& file) : file_(file), thread_([this] { Run(); }) {}
+  ~ReadAhead() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
+
+  // The next block, which stays put until the following call: its size (0 at the end, -1 on
+  // failure) and where it is.
+  Chunk Next(const char*& data) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (holding_) ++taken_;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return read_ > taken_; });
+    holding_ = true;
+    data = blocks_[taken_ % kAhead].data();
+    return sizes_[taken_ % kAhead];
+  }
+
+ private:
+  static constexpr std::size_t kAhead = 4;
+
+  void Run() {
+    for (;;) {
+      std::size_t slot = 0;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return stopping_ || read_ - taken_ < kAhead; });
+        if (stopping_) return;
+        slot = read_ % kAhead;
+      }
+      const Chunk chunk = ReadFully(file_, blocks_[slot].data(), kCheckBlock);
+      {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        sizes_[slot] = chunk;
+        ++read_;
+      }
+      changed_.notify_all();
+      if (chunk.size <= 0) return;
+    }
+  }
+
+  SourceFile& file_;
+  StorageBlock blocks_[kAhead];
+  Chunk sizes_[kAhead];
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::size_t read_ = 0;   // blocks read so far
+  std::size_t taken_ = 0;  // blocks the taker is done with
+  bool holding_ = false;
+  bool stopping_ = false;
+  std::thread thread_;  // last: it starts once everything else is ready
+};
 
 // A move's last check before its source goes: the copy, read back from the storage itself where
 // the system allows, holds exactly what the source holds now. A file system with coarse times
@@ -79,29 +157,22 @@ Chunk ReadFully(SourceFile& file, char* buffer, std::size_t size) {
 std::string DifferenceFrom(SourceFile& source, const std::string& destination,
                            const FileSnapshot& copy) {
   SourceFile written;
-  if (!written.Open(destination)) return SystemErrorText(LastSystemError());
+  if (!written.OpenFromStorage(destination)) return SystemErrorText(LastSystemError());
   const std::optional<FileSnapshot> now = written.Snapshot();
   if (!now || !now->SameFileAs(copy)) return "the copy was replaced before it could be checked";
-  written.DropCachedPages();
   if (!source.Rewind()) return SystemErrorText(LastSystemError());
-  // The copy comes from the disk, the source mostly from memory: the copy's next block is read
-  // while this one is compared, so the check costs little more than reading the copy.
+  // The copy comes from the disk, the source mostly from memory: the copy is read ahead while
+  // the source is read and compared, so the check costs little more than reading the copy.
   std::vector<char> from_source(kCheckBlock);
-  std::vector<char> from_copy[2] = {std::vector<char>(kCheckBlock), std::vector<char>(kCheckBlock)};
-  const auto read_copy = [&written](std::vector<char>& into) {
-    return ReadFully(written, into.data(), into.size());
-  };
-  std::future<Chunk> next = std::async(std::launch::async, read_copy, std::ref(from_copy[0]));
-  for (int current = 0;; current ^= 1) {
-    const Chunk copied = next.get();
+  ReadAhead copied_blocks(written);
+  for (;;) {
+    const char* from_copy = nullptr;
+    const Chunk copied = copied_blocks.Next(from_copy);
     if (copied.size < 0) return SystemErrorText(copied.error);
-    if (copied.size > 0) {
-      next = std::async(std::launch::async, read_copy, std::ref(from_copy[current ^ 1]));
-    }
     const Chunk original = ReadFully(source, from_source.data(), kCheckBlock);
     if (original.size < 0) return SystemErrorText(original.error);
-    if (original.size != copied.size || std::memcmp(from_source.data(), from_copy[current].data(),
-                                                    static_cast<std::size_t>(original.size)) != 0) {
+    if (original.size != copied.size ||
+        std::memcmp(from_source.data(), from_copy, static_cast<std::size_t>(original.size)) != 0) {
       return "the copy, read back, differs from it";
     }
     if (original.size == 0) return {};

@@ -55,6 +55,21 @@ bool SourceFile::Open(const std::string& path) {
   ::fcntl(fd, F_SETFL, 0);
   if (handle_ >= 0) ::close(static_cast<int>(handle_));
   handle_ = fd;
+  direct_ = false;
+  return true;
+}
+
+// Direct reads go past the page cache to the disk. A file system that has none (tmpfs, many
+// FUSE ones) refuses the flag: there the cached pages, clean once flushed, are dropped instead,
+// so the reads that follow come from the storage all the same.
+bool SourceFile::OpenFromStorage(const std::string& path) {
+  if (!Open(path)) return false;
+  const int fd = static_cast<int>(handle_);
+  direct_ = ::fcntl(fd, F_SETFL, O_DIRECT) == 0;
+  if (direct_) return true;
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  // Read from the start to the end: a wider read-ahead halves the time the disk takes.
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   return true;
 }
 
@@ -66,13 +81,6 @@ std::int64_t SourceFile::Read(char* buffer, std::size_t size) {
 }
 
 bool SourceFile::Rewind() { return ::lseek(static_cast<int>(handle_), 0, SEEK_SET) == 0; }
-
-void SourceFile::DropCachedPages() {
-  // Only pages already on the disk are dropped: flush first.
-  ::posix_fadvise(static_cast<int>(handle_), 0, 0, POSIX_FADV_DONTNEED);
-  // Read from the start to the end: a wider read-ahead halves the time the disk takes.
-  ::posix_fadvise(static_cast<int>(handle_), 0, 0, POSIX_FADV_SEQUENTIAL);
-}
 
 std::optional<FileSnapshot> SourceFile::Snapshot() const {
   struct stat info {};

@@ -71,6 +71,10 @@ bool SourceFile::Open(const std::string& path) {
   return true;
 }
 
+// Unbuffered reads need the disk's sector size, which a path on a share does not tell: the
+// file is read back as the system keeps it.
+bool SourceFile::OpenFromStorage(const std::string& path) { return Open(path); }
+
 std::int64_t SourceFile::Read(char* buffer, std::size_t size) {
   DWORD got = 0;
   const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
@@ -82,10 +86,6 @@ bool SourceFile::Rewind() {
   LARGE_INTEGER start{};
   return ::SetFilePointerEx(AsHandle(handle_), start, nullptr, FILE_BEGIN) != 0;
 }
-
-// Reading past the system's cache needs reads aligned to the disk's sectors; the copy is read
-// back as the system keeps it.
-void SourceFile::DropCachedPages() {}
 
 std::optional<FileSnapshot> SourceFile::Snapshot() const {
   return SnapshotOfHandle(AsHandle(handle_));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds Tarnwick for 64-bit Windows with MinGW-w64 and readies Wine to run what it built:
-# the program, BUILD_DIR/tarnwick.exe, its tests and the helper program they start. Installs what
-# is missing. Usage: scripts/build-windows.sh [BUILD_DIR], BUILD_DIR build-windows by default.
+# the program, BUILD_DIR/tarnwick.exe, the zip to hand to Windows users,
+# BUILD_DIR/tarnwick-<version>-win64.zip, the tests and the helper program they start. Installs
+# what is missing. Usage: scripts/build-windows.sh [BUILD_DIR], BUILD_DIR build-windows by default.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,6 +25,7 @@ cmake -S . -B "$build" -G Ninja --toolchain "$toolchain" -DCMAKE_BUILD_TYPE=RelW
   -DTARNWICK_BUILD_UI=OFF -DTARNWICK_BUILD_BENCHMARKS=OFF \
   -DGTest_DIR="$gtest/install/lib/cmake/GTest"
 cmake --build "$build" -j2
+cpack --config "$build/CPackConfig.cmake" -B "$build" >/dev/null
 
 # Wine's own prefix for this build, made and booted now rather than by the first test.
 cmake/wine-run.sh "$build/wine"

@@ -31,9 +31,12 @@ case "${1:-run}" in
         fonts-dejavu-core                            # the window test with DejaVu alone
         python3-pyatspi at-spi2-core dbus-daemon)    # the screen-reader walk over AT-SPI
       # The packaging test: validators for the desktop entry and the metainfo, the manual page
-      # renderer, and dpkg-shlibdeps for cpack's Debian package; systemd-analyze checks the
-      # README's timer units.
-      packages+=(desktop-file-utils appstream man-db groff-base dpkg-dev systemd)
+      # renderer, dpkg-shlibdeps for cpack's Debian package and lintian to check it;
+      # systemd-analyze checks the README's timer units.
+      packages+=(desktop-file-utils appstream man-db groff-base dpkg-dev lintian systemd)
+      # The file systems backups go to, for the copy's tests as root: FAT32 and exFAT through
+      # FUSE (the kernel here may have no driver for them), a bindfs view of another folder.
+      packages+=(fusefat dosfstools exfat-fuse exfatprogs bindfs e2fsprogs)
     fi
     ;;
 esac

@@ -47,9 +47,12 @@ void AppendWrapped(std::string& out, std::string_view text, std::size_t column,
 
 const HelpDocument& TheHelpDocument() {
   static const std::string user_settings =
-      "When the executable's folder cannot be written and holds no velmo.ini, as for an "
-      "installed program, the settings are kept in " +
-      std::string(kUserSettingsFileHelp);
+      "An installed program (one with ../share/applications/" + std::string(kApplicationId) +
+      ".desktop beside its folder, as a package or cmake --install leaves it), and one whose "
+      "folder cannot be written, keeps the settings in " +
+      std::string(kUserSettingsFileHelp) +
+      " That holds whoever runs it, root too, unless a velmo.ini is beside it already: an "
+      "administrator's velmo.ini there is the job for every user.";
   static const HelpDocument document{
       .usage = "[--help | --version]",
       .summary = "copy one chosen file into one chosen folder",
@@ -68,20 +71,21 @@ const HelpDocument& TheHelpDocument() {
              "of its own. The options are saved the moment they are switched, the source and the "
              "target when the window closes."},
             {"", user_settings}}},
-          {"Unattended runs",
+          {kUnattendedHeading,
            {{"",
              "With no display reachable and Auto Execute on, the start-up copy runs without a "
              "window, and each message goes to standard error as a line beginning "
              "\"tarnwick: \". With no display and Auto Execute off, the program says in one line "
              "that it needs a display."}}},
-          {"Exit status",
+          {kExitStatusHeading,
            {{"0",
              "The start-up copy completed (a failed deletion in a move included), or, with a "
              "window, no start-up copy was due."},
             {"1",
-             "The start-up copy did not complete (with a window: once the window has closed)."},
+             "The start-up copy did not complete (with a window: once the window has closed), "
+             "or the settings file cannot be read."},
             {"2", "No display, and Auto Execute is off."}}},
-          {"Options",
+          {kOptionsHeading,
            {{"--help", "Show this text and exit."},
             {"--version", "Show the version and exit."},
             {"", "Any other argument is ignored."}}},
@@ -128,7 +132,9 @@ std::string SettingsInUseSentence(const ExecutableLocation& executable) {
   try {
     const SettingsLocation location = LocateSettingsFile(executable.ExecutablePath());
     return "This executable uses " + location.path +
-           (location.in_user_config ? ", as its own folder cannot be written." : ", beside it.");
+           (!location.in_user_config ? ", beside it."
+            : location.installed     ? ", as it is installed."
+                                     : ", as its own folder cannot be written.");
   } catch (const std::exception& error) {
     return std::string("This executable's settings file cannot be found: ") + error.what();
   }

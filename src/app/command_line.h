@@ -27,8 +27,12 @@ struct HelpDocument {
 };
 const HelpDocument& TheHelpDocument();
 
-// The heading after which --help names the settings file this executable uses.
+// The headings of the document's sections, after the opening one; --help names the settings
+// file this executable uses after the settings section.
 inline constexpr std::string_view kSettingsHeading = "Settings";
+inline constexpr std::string_view kUnattendedHeading = "Unattended runs";
+inline constexpr std::string_view kExitStatusHeading = "Exit status";
+inline constexpr std::string_view kOptionsHeading = "Options";
 
 // "tarnwick 1.5.0.0" and a line end.
 std::string VersionText();

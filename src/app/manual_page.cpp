@@ -1,10 +1,14 @@
 #include "app/manual_page.h"
 
 #include <cctype>
+#include <initializer_list>
+#include <stdexcept>
 #include <string_view>
 
 #include "app/command_line.h"
+#include "app/startup.h"
 #include "app/version.h"
+#include "settings/settings_file.h"
 
 namespace tarnwick {
 
@@ -39,31 +43,167 @@ std::string Upper(std::string_view text) {
   return out;
 }
 
+// The page's sections, in the order man-pages(7) gives them.
+class Page {
+ public:
+  void Section(std::string_view name) { out_ += ".SH \"" + std::string(name) + "\"\n"; }
+  void Subsection(std::string_view name) { out_ += ".SS \"" + std::string(name) + "\"\n"; }
+  void Paragraph(std::string_view text) { out_ += ".PP\n" + Roff(text) + "\n"; }
+  void Term(std::string_view term, std::string_view text) {
+    out_ += ".TP\n.B " + Roff(term) + "\n" + Roff(text) + "\n";
+  }
+  // Paragraphs and terms of the --help document.
+  void Items(const std::vector<HelpItem>& items) {
+    for (const HelpItem& item : items) {
+      if (item.term.empty()) {
+        Paragraph(item.text);
+      } else {
+        Term(item.term, item.text);
+      }
+    }
+  }
+  // Lines as they are typed or stored, indented.
+  void Example(std::initializer_list<std::string_view> lines) {
+    out_ += ".PP\n.RS\n.EX\n";
+    for (const std::string_view line : lines) out_ += Roff(line) + "\n";
+    out_ += ".EE\n.RE\n";
+  }
+  void References(std::initializer_list<std::string_view> pages) {
+    out_ += ".PP\n";
+    for (const std::string_view& page : pages) {
+      const std::size_t open = page.find('(');
+      out_ += ".BR " + Roff(page.substr(0, open)) + " " + std::string(page.substr(open)) +
+              (&page != pages.end() - 1 ? ",\n" : "\n");
+    }
+  }
+  void Raw(std::string_view text) { out_ += text; }
+  const std::string& Text() const { return out_; }
+
+ private:
+  std::string out_;
+};
+
+const std::vector<HelpItem>& HelpItems(std::string_view heading) {
+  for (const HelpSection& section : TheHelpDocument().sections) {
+    if (section.heading == heading) return section.items;
+  }
+  throw std::logic_error("the help has no section " + std::string(heading));
+}
+
+std::string Key(const char* section, const char* key) {
+  return "[" + std::string(section) + "] " + key;
+}
+
 }  // namespace
 
 std::string ManualPage() {
   const HelpDocument& document = TheHelpDocument();
-  std::string out;
-  out += ".TH TARNWICK 1 \"\" \"" + Roff(VersionText().substr(0, VersionText().size() - 1)) +
-         "\" \"User Commands\"\n";
-  out += ".SH NAME\ntarnwick \\- " + Roff(document.summary) + "\n";
-  out += ".SH SYNOPSIS\n.B tarnwick\n" + Roff(document.usage) + "\n";
-  for (const HelpSection& section : document.sections) {
-    out += ".SH \"" + (section.heading.empty() ? "DESCRIPTION" : Upper(section.heading)) + "\"\n";
-    for (const HelpItem& item : section.items) {
-      if (item.term.empty()) {
-        out += ".PP\n" + Roff(item.text) + "\n";
-      } else {
-        out += ".TP\n.B " + Roff(item.term) + "\n" + Roff(item.text) + "\n";
-      }
-    }
-    // Which file a given executable uses depends on where it is: --help says.
-    if (section.heading == kSettingsHeading) {
-      out +=
-          ".PP\n" + Roff("Run tarnwick --help to see which file a given executable uses.") + "\n";
-    }
-  }
-  return out;
+  const std::string version = VersionText();
+  Page page;
+  page.Raw(".TH TARNWICK 1 \"\" \"" +
+           Roff(std::string_view(version).substr(0, version.size() - 1)) +
+           "\" \"User Commands\"\n");
+  // Paths and names are not to be broken at a hyphen.
+  page.Raw(".nh\n");
+  page.Section("NAME");
+  page.Raw("tarnwick \\- " + Roff(document.summary) + "\n");
+  page.Section("SYNOPSIS");
+  page.Raw(".B tarnwick\n" + Roff(document.usage) + "\n");
+
+  page.Section("DESCRIPTION");
+  page.Items(HelpItems(""));
+  page.Paragraph(
+      "In the window, From chooses the file and To opens the folder chooser below it "
+      "(double-click a folder, or pick a volume); the big button copies. Double-click the about "
+      "text to fold the window again.");
+  page.Subsection(kUnattendedHeading);
+  page.Items(HelpItems(kUnattendedHeading));
+
+  page.Section(Upper(kOptionsHeading));
+  page.Items(HelpItems(kOptionsHeading));
+
+  page.Section(Upper(kExitStatusHeading));
+  page.Items(HelpItems(kExitStatusHeading));
+
+  page.Section("ENVIRONMENT");
+  page.Term("DISPLAY",
+            "The X display the window opens on. When neither it nor WAYLAND_DISPLAY names a "
+            "display that answers, the program runs without a window (see Unattended runs).");
+  page.Term("WAYLAND_DISPLAY",
+            "The Wayland display the window opens on, natively, before DISPLAY is tried.");
+  page.Term("XDG_CONFIG_HOME",
+            "The user's configuration folder, where the settings are kept when not beside the "
+            "executable: tarnwick/velmo.ini in it. Taken when it is an absolute path; otherwise "
+            "the folder is ~/.config.");
+  page.Term("HOME",
+            "The home folder: the one ~/.config is in, and where the file dialog of an installed "
+            "program opens.");
+  page.Term("LC_ALL, LC_TIME, LANG",
+            "The first of them that is set names the locale whose date and time format Auto Name "
+            "uses, with \"-\" in place of the characters a file name cannot hold.");
+
+  page.Section("FILES");
+  page.Items(HelpItems(kSettingsHeading));
+  page.Paragraph("Run tarnwick --help to see which file a given executable uses.");
+  page.Paragraph(
+      "velmo.ini is an INI file in UTF-8 (one saved as UTF-16 with a byte-order mark is read "
+      "and written back as UTF-16): lines [Section] each followed by lines key=value; section "
+      "and key names match in any letter case. Its keys:");
+  page.Term(Key(setting::kFiles, setting::kSource),
+            std::string("The file to copy, as a full path. Saved when the window closes. When "
+                        "absent: ") +
+                kDefaultSource + ", which names no file. " + kDisabledSource +
+                " keeps the copy button and Auto Execute disabled until a file is chosen.");
+  page.Term(Key(setting::kFiles, setting::kTarget),
+            std::string("The folder to copy into. Saved when the window closes. When absent: ") +
+                kDefaultTarget + ", a word rather than a folder.");
+  page.Term(Key(setting::kExecution, setting::kImmediate),
+            "Auto Execute: 1 copies as soon as the program starts, without input; 0 does not.");
+  page.Term(Key(setting::kDelete, setting::kAuto),
+            "Auto Delete: 1 deletes the source after a completed copy, which makes it a move; "
+            "0 keeps it.");
+  page.Term(Key(setting::kName, setting::kAuto),
+            "Auto Name: 1 names the copy after the date and time, keeping the source's "
+            "extension; 0 gives it the source's name.");
+  page.Paragraph(
+      "The three options are written as 1 or 0 the moment they are switched. They are read as "
+      "integers, on when not zero: decimal, or hexadecimal after 0x or $. So 1, 2, -1 and 0x10 "
+      "are on; 0, yes, true, an empty value and a missing key are off.");
+
+  page.Section("EXAMPLES");
+  page.Subsection("A copy job");
+  page.Paragraph("Give the job a folder and a copy of the program of its own:");
+  page.Example({"mkdir -p ~/jobs/nightly-report", "cp /usr/bin/tarnwick ~/jobs/nightly-report/",
+                "~/jobs/nightly-report/tarnwick"});
+  page.Paragraph(
+      "Choose the file, the folder and the options, and close the window: the job is kept in "
+      "~/jobs/nightly-report/velmo.ini.");
+  page.Subsection("A systemd timer");
+  page.Paragraph(
+      "Switch Auto Execute on in the job's window. Then the service unit "
+      "~/.config/systemd/user/tarnwick-nightly.service:");
+  page.Example({"[Unit]", "Description=Tarnwick nightly report copy", "", "[Service]",
+                "Type=oneshot", "UnsetEnvironment=DISPLAY WAYLAND_DISPLAY",
+                "ExecStart=%h/jobs/nightly-report/tarnwick"});
+  page.Paragraph("and the timer unit ~/.config/systemd/user/tarnwick-nightly.timer:");
+  page.Example({"[Unit]", "Description=Run the Tarnwick nightly report copy at 22:00", "",
+                "[Timer]", "OnCalendar=*-*-* 22:00", "Persistent=true", "", "[Install]",
+                "WantedBy=timers.target"});
+  page.Paragraph("and start it:");
+  page.Example(
+      {"systemctl --user daemon-reload", "systemctl --user enable --now tarnwick-nightly.timer"});
+  page.Paragraph("Each run's messages go to the journal; the status shows the last exit status:");
+  page.Example({"journalctl --user -u tarnwick-nightly.service",
+                "systemctl --user status tarnwick-nightly.service"});
+  page.Subsection("A cron line");
+  page.Paragraph(
+      "cron starts its jobs without a display and mails what they write. With crontab -e, every "
+      "night at 22:00:");
+  page.Example({"0 22 * * * $HOME/jobs/nightly-report/tarnwick"});
+
+  page.Section("SEE ALSO");
+  page.References({"crontab(5)", "systemd.timer(5)", "systemd.service(5)", "journalctl(1)"});
+  return page.Text();
 }
 
 }  // namespace tarnwick

@@ -7,7 +7,9 @@
 #include "commands/selection.h"
 #include "platform/path_kind.h"
 #include "platform/path_text.h"
+#include "platform/user_config.h"
 #include "settings/settings_file.h"
+#include "settings/settings_location.h"
 
 namespace tarnwick {
 
@@ -30,13 +32,20 @@ OptionState StoredOption(const SettingsFile& settings, const char* section, cons
 // The folder a target text names; a copy leaves the separator at its end.
 std::string_view FolderNamed(std::string_view target) { return WithoutTrailingSeparators(target); }
 
+// A copy job's files are near its program; an installed program's folder holds only programs.
+std::string OpenDialogFolder(const std::string& executable_path) {
+  if (!IsInstalledProgram(executable_path)) return FolderPart(executable_path);
+  const std::string home = UserHomeFolder(&EnvironmentVariable);
+  return home.empty() ? home : WithTrailingSeparator(home);
+}
+
 }  // namespace
 
 void FormCreate(MainWindowState& state, const Services& services) {
   state.SetTargetLabelWidth(kTargetLabelWidth);  // the copy button's width less 3
   {
     const SettingsFile settings = services.settings.Open();
-    state.OpenDialog().initial_folder = FolderPart(services.executable.ExecutablePath());
+    state.OpenDialog().initial_folder = OpenDialogFolder(services.executable.ExecutablePath());
     state.OpenDialog().title = kOpenDialogTitle;
     state.OpenDialog().filter_name = kOpenDialogFilterName;
 

@@ -41,6 +41,7 @@ void StreamMessageBoxes::Show(const Message& message) {
   if (message.text == copy_message::kFileNotFound && state_ != nullptr) {
     stream_ << ": " << state_->SourceText();
   }
+  if (!message.reason.empty()) stream_ << " (" << message.reason << ")";
   stream_ << std::endl;
 }
 
@@ -54,12 +55,25 @@ bool AutoExecuteStored(const SettingsStore& settings) {
 }
 
 int StartupExitStatus(const MainWindowState& state, const SettingsStore& settings) {
-  const bool not_completed = AutoExecuteStored(settings) && !state.CopyDone();
-  return not_completed ? kExitNotCompleted : kExitCompleted;
+  try {
+    const bool not_completed = AutoExecuteStored(settings) && !state.CopyDone();
+    return not_completed ? kExitNotCompleted : kExitCompleted;
+  } catch (const SettingsReadError&) {
+    return kExitNotCompleted;  // nor could the start-up read the job
+  }
 }
 
 int RunWithoutWindow(const ProgramServices& program, std::ostream& errors) {
-  if (!AutoExecuteStored(program.Settings())) {
+  bool auto_execute = false;
+  try {
+    auto_execute = AutoExecuteStored(program.Settings());
+  } catch (const SettingsReadError& error) {
+    // Not "switch Auto Execute on": the job's file is there, but is no settings file.
+    errors << "tarnwick: " << program.Settings().Open().Path() << ": Error: " << error.what()
+           << std::endl;
+    return kExitNotCompleted;
+  }
+  if (!auto_execute) {
     errors << "tarnwick: no display to show the window on; start it from a desktop session, or "
               "switch Auto Execute on in "
            << program.Settings().Open().Path() << " for scheduled runs without a display"

@@ -6,14 +6,89 @@
 #include "copy/byte_copy.h"
 #include "platform/path_text.h"
 #include "platform/source_file.h"
+#include "platform/system_error.h"
+#include "platform/user_config.h"
 #include "settings/settings_file.h"
 
 namespace tarnwick {
 
 namespace {
 
-void Warn(const Services& services, const std::string& text) {
-  services.message_boxes.Show({MessageIcon::kWarning, copy_message::kWarningCaption, text});
+// How many " (n)" names a move tries before it gives up.
+constexpr int kMostNumberedNames = 10000;
+
+void Warn(const Services& services, const std::string& text, std::string reason) {
+  services.message_boxes.Show({MessageIcon::kWarning, copy_message::kWarningCaption, text,
+                               Answer::kYes, std::move(reason)});
+}
+
+// Why a completed move's source stays, or nothing when it was deleted.
+std::optional<std::string> RemoveMovedSource(const std::string& source,
+                                             const ByteCopyOutcome& copy) {
+  if (!copy.keep_source.empty()) return copy.keep_source;
+  // Only the file that was copied, as it was copied: a version saved under the source's name
+  // during the copy, or an edit made to it meanwhile, exists nowhere else.
+  const RemoveOutcome removed = RemoveFileIfUnchanged(source, *copy.source);
+  switch (removed.result) {
+    case RemoveOutcome::Result::kRemoved:
+      return std::nullopt;
+    case RemoveOutcome::Result::kChanged:
+      return "it changed during the copy";
+    case RemoveOutcome::Result::kFailed:
+      break;
+  }
+  return SystemErrorText(removed.error);
+}
+
+// Tells the user what became of a copy and, for a move, deletes the source.
+bool Report(MainWindowState& state, const Services& services, const std::string& source,
+            const ByteCopyOutcome& copy, bool move) {
+  if (copy.result == CopyResult::kSourceMissing) {
+    services.message_boxes.Show({MessageIcon::kInformation, copy_message::kInformationCaption,
+                                 copy_message::kFileNotFound});
+    return false;
+  }
+  if (copy.result == CopyResult::kCancelled) return false;  // the user asked for it
+  if (copy.result == CopyResult::kFailed) {
+    Warn(services, source + copy_message::kCouldNotBeCopied, copy.reason);
+    return false;
+  }
+  state.SetCopyDone(true);
+  if (move) {
+    state.SetCopyEnabled(false);
+    if (const auto kept = RemoveMovedSource(source, copy)) {
+      Warn(services, source + copy_message::kCouldNotBeDeleted, *kept);
+    }
+  }
+  return true;
+}
+
+ByteCopyOptions OptionsFor(const Services& services, bool move) {
+  return {
+      .for_move = move, .write_block = services.write_block, .progress = services.copy_progress};
+}
+
+// A move never replaces a file named after the date and time: two jobs moving into one folder
+// in the same second would otherwise leave one file of two, the other's source already gone.
+// It takes the first free name of "<name> (2).<ext>", "<name> (3).<ext>", ... instead, and the
+// next one should another program take the name during the copy.
+bool MoveUnderFreeName(MainWindowState& state, const Services& services, const std::string& target,
+                       AutoName name) {
+  const std::string source = state.SourceText();
+  ByteCopyOptions options = OptionsFor(services, true);
+  options.existing = ExistingFile::kKeep;
+  for (;; ++name.number) {
+    const std::string destination = ComposeDestinationPath(target, source, name);
+    if (AnythingAt(destination) && name.number < kMostNumberedNames) continue;
+    if (destination != state.TargetText()) {
+      state.SetTargetText(destination);
+      state.ShrinkTargetFontIfLong();
+      if (services.target_painter != nullptr) services.target_painter->PaintTargetNow();
+    }
+    const ByteCopyOutcome copy = CopyFileBytes(source, destination, options);
+    if (copy.name_taken && name.number < kMostNumberedNames) continue;
+    return Report(state, services, source, copy, true);
+  }
 }
 
 }  // namespace
@@ -24,6 +99,7 @@ void Button1Click(MainWindowState& state, const Services& services) {
 
 bool CopyCommand(MainWindowState& state, const Services& services) {
   std::optional<AutoName> auto_name;
+  const std::string target = state.TargetText();
   {
     const SettingsFile settings = services.settings.Open();
     if (settings.ReadSettingFlag(setting::kName, setting::kAuto, false)) {
@@ -32,7 +108,7 @@ bool CopyCommand(MainWindowState& state, const Services& services) {
       const std::string time = TimePart(services.clock.Now(), services.locale);
       auto_name = AutoName{date, time};
     }
-    state.SetTargetText(ComposeDestinationPath(state.TargetText(), state.SourceText(), auto_name));
+    state.SetTargetText(ComposeDestinationPath(target, state.SourceText(), auto_name));
     state.ShrinkTargetFontIfLong();
     if (services.target_painter != nullptr) services.target_painter->PaintTargetNow();
   }
@@ -41,36 +117,17 @@ bool CopyCommand(MainWindowState& state, const Services& services) {
     MainWindowState& state;
     ~BackToFolder() { state.SetTargetText(FolderPart(state.TargetText())); }
   } back_to_folder{state};
+  if (auto_name && state.AutoDelete() == OptionState::kOn) {
+    return MoveUnderFreeName(state, services, target, *auto_name);
+  }
   return CopySourceToTarget(state, services, state.SourceText(), state.TargetText());
 }
 
 bool CopySourceToTarget(MainWindowState& state, const Services& services, const std::string& source,
                         const std::string& destination) {
   const bool move = state.AutoDelete() == OptionState::kOn;
-  const ByteCopyOutcome copy = CopyFileBytes(
-      source, destination,
-      {.for_move = move, .write_block = services.write_block, .progress = services.copy_progress});
-  const CopyResult result = copy.result;
-  if (result == CopyResult::kSourceMissing) {
-    services.message_boxes.Show({MessageIcon::kInformation, copy_message::kInformationCaption,
-                                 copy_message::kFileNotFound});
-    return false;
-  }
-  if (result == CopyResult::kCancelled) return false;  // the user asked for it: nothing to say
-  if (result == CopyResult::kFailed) {
-    Warn(services, source + copy_message::kCouldNotBeCopied);
-    return false;
-  }
-  state.SetCopyDone(true);
-  if (move) {
-    state.SetCopyEnabled(false);
-    // Only the file that was copied, as it was copied: a version saved under the source's name
-    // during the copy, or an edit made to it meanwhile, exists nowhere else.
-    if (!RemoveFileIfUnchanged(source, *copy.source)) {
-      Warn(services, source + copy_message::kCouldNotBeDeleted);
-    }
-  }
-  return true;
+  return Report(state, services, source,
+                CopyFileBytes(source, destination, OptionsFor(services, move)), move);
 }
 
 }  // namespace tarnwick

@@ -146,8 +146,9 @@ std::string ComposeDestinationPath(std::string_view target, std::string_view sou
   const std::string file_name = FileNamePart(source);
   std::string path = WithTrailingSeparator(target);
   if (auto_name) {
-    path += auto_name->date_part + kNameSeparator + auto_name->time_part + "." +
-            ExtensionPart(file_name);
+    path += auto_name->date_part + kNameSeparator + auto_name->time_part;
+    if (auto_name->number > 1) path += " (" + std::to_string(auto_name->number) + ")";
+    path += "." + ExtensionPart(file_name);
   } else {
     path += file_name;
   }

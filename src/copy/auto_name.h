@@ -22,6 +22,9 @@ std::string ExtensionPart(std::string_view file_name);
 struct AutoName {
   std::string date_part;
   std::string time_part;
+  // From 2 on, " (2)", " (3)", ... before the extension: the next free name for a move, which
+  // never replaces a file.
+  int number = 1;
 };
 
 // The target folder text, one separator where it needs one, then the source's file name or the

@@ -1,5 +1,13 @@
 #include "copy/byte_copy.h"
 
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/system_error.h"
+
 namespace tarnwick {
 
 namespace {
@@ -24,11 +32,180 @@ class ProgressScope {
 // A copy that will be flushed is sent to the disk as it goes, one chunk behind, so the final
 // flush is short and progress follows the disk rather than the page cache.
 constexpr std::uint64_t kWriteBehind = 4u << 20;
+// A move's check reads the two files in large blocks: the 2048-byte rule is the copy's.
+constexpr std::size_t kCheckBlock = 1u << 20;
+
+ByteCopyOutcome Failed(std::string reason) {
+  return {.result = CopyResult::kFailed, .reason = std::move(reason)};
+}
+
+ByteCopyOutcome FailedSystemCall() { return Failed(SystemErrorText(LastSystemError())); }
+
+ByteCopyOutcome FailedOutput(const ReplacementFile& output) {
+  ByteCopyOutcome outcome =
+      Failed(output.Error() == kDestinationReplacedMeanwhile
+                 ? "another program saved a new version of the destination during the copy"
+                 : SystemErrorText(output.Error()));
+  outcome.name_taken = output.NameTaken();
+  return outcome;
+}
 
 // Where the folder takes no temporary file from us but the file itself may be written, the
 // copy overwrites it in place, as a plain copy would, rather than fail.
 bool OpenOutput(ReplacementFile& output) {
   return output.Open() || (output.MayWriteInPlaceInstead() && output.OpenInPlace());
+}
+
+// A block for reads straight from a disk: aligned as they need.
+class StorageBlock {
+ public:
+  StorageBlock() : data_(static_cast<char*>(::operator new[](kCheckBlock, kAlignment))) {}
+  ~StorageBlock() { ::operator delete[](data_, kAlignment); }
+  StorageBlock(const StorageBlock&) = delete;
+  StorageBlock& operator=(const StorageBlock&) = delete;
+  char* data() const { return data_; }
+
+ private:
+  static constexpr std::align_val_t kAlignment{kStorageAlignment};
+  char* data_;
+};
+
+struct Chunk {
+  std::int64_t size = 0;  // -1 on failure
+  int error = 0;          // then the system's error code
+};
+
+// Reads until `size` bytes are in or the file ends.
+Chunk ReadFully(SourceFile& file, char* buffer, std::size_t size) {
+  std::size_t total = 0;
+  while (total < size) {
+    const std::int64_t got = file.Read(buffer + total, size - total);
+    if (got < 0) return {-1, LastSystemError()};
+    total += static_cast<std::size_t>(got);
+    if (got == 0 || (file.ReadsStraightFromDisk() && total < size)) break;
+  }
+  return {static_cast<std::int64_t>(total)};
+}
+
+// Reads a file from its start to its end in a thread of its own, a few blocks ahead of the one
+// taking them, so that a disk's reads go on while what came is compared.
+class ReadAhead {
+ public:
+  explicit ReadAhead(SourceFile& file) : file_(file), thread_([this] { Run(); }) {}
+  ~ReadAhead() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
+
+  // The next block, which stays put until the following call: its size (0 at the end, -1 on
+  // failure) and where it is.
+  Chunk Next(const char*& data) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (holding_) ++taken_;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return read_ > taken_; });
+    holding_ = true;
+    data = blocks_[taken_ % kAhead].data();
+    return sizes_[taken_ % kAhead];
+  }
+
+ private:
+  static constexpr std::size_t kAhead = 4;
+
+  void Run() {
+    for (;;) {
+      std::size_t slot = 0;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return stopping_ || read_ - taken_ < kAhead; });
+        if (stopping_) return;
+        slot = read_ % kAhead;
+      }
+      const Chunk chunk = ReadFully(file_, blocks_[slot].data(), kCheckBlock);
+      {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        sizes_[slot] = chunk;
+        ++read_;
+      }
+      changed_.notify_all();
+      if (chunk.size <= 0) return;
+    }
+  }
+
+  SourceFile& file_;
+  StorageBlock blocks_[kAhead];
+  Chunk sizes_[kAhead];
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::size_t read_ = 0;   // blocks read so far
+  std::size_t taken_ = 0;  // blocks the taker is done with
+  bool holding_ = false;
+  bool stopping_ = false;
+  std::thread thread_;  // last: it starts once everything else is ready
+};
+
+// A move's last check before its source goes: the copy, read back from the storage itself where
+// the system allows, holds exactly what the source holds now. A file system with coarse times
+// (FAT, exFAT) hides an edit made in the same second, and a failing stick or share can spoil a
+// copy on its way; either shows here. Empty when they match, else why not.
+std::string DifferenceFrom(SourceFile& source, const std::string& destination,
+                           const FileSnapshot& copy) {
+  SourceFile written;
+  if (!written.OpenFromStorage(destination)) return SystemErrorText(LastSystemError());
+  const std::optional<FileSnapshot> now = written.Snapshot();
+  if (!now || !now->SameFileAs(copy)) return "the copy was replaced before it could be checked";
+  if (!source.Rewind()) return SystemErrorText(LastSystemError());
+  // The copy comes from the disk, the source mostly from memory: the copy is read ahead while
+  // the source is read and compared, so the check costs little more than reading the copy.
+  std::vector<char> from_source(kCheckBlock);
+  ReadAhead copied_blocks(written);
+  for (;;) {
+    const char* from_copy = nullptr;
+    const Chunk copied = copied_blocks.Next(from_copy);
+    if (copied.size < 0) return SystemErrorText(copied.error);
+    const Chunk original = ReadFully(source, from_source.data(), kCheckBlock);
+    if (original.size < 0) return SystemErrorText(original.error);
+    if (original.size != copied.size ||
+        std::memcmp(from_source.data(), from_copy, static_cast<std::size_t>(original.size)) != 0) {
+      return "the copy, read back, differs from it";
+    }
+    if (original.size == 0) return {};
+  }
+}
+
+// The blocks of `input` into `output`; kCompleted once the source's end is reached.
+ByteCopyOutcome CopyBlocks(SourceFile& input, ReplacementFile& output, ProgressScope& progress,
+                           bool flush, const ByteCopyOptions& options) {
+  char buffer[kCopyBlockSize];
+  std::uint64_t copied = 0;
+  for (;;) {
+    const std::int64_t got = input.Read(buffer, sizeof buffer);
+    if (got < 0) return FailedSystemCall();
+    if (got == 0) break;
+    const auto size = static_cast<std::size_t>(got);
+    const std::int64_t written = options.write_block ? options.write_block(output, buffer, size)
+                                                     : output.Write(buffer, size);
+    if (written < 0) return FailedOutput(output);
+    if (written != got) return Failed("the disk took only part of a block");
+    copied += size;
+    if (flush && copied % kWriteBehind == 0) output.WriteBehind(copied, kWriteBehind);
+    if (!progress.Report(copied)) return {CopyResult::kCancelled};
+  }
+  if (options.for_move) {
+    // Only a copy as long as the source is now may stand in for it.
+    const std::optional<std::uint64_t> written = output.WrittenSize();
+    const std::optional<FileSnapshot> now = input.Snapshot();
+    if (!written || !now || *written != copied || now->size != copied) {
+      return Failed("the source changed its length during the copy");
+    }
+  }
+  return {CopyResult::kCompleted};
 }
 
 }  // namespace
@@ -38,50 +215,34 @@ ByteCopyOutcome CopyFileBytes(const std::string& source, const std::string& dest
   const std::optional<FileSnapshot> named = SnapshotOf(source);
   if (!named || named->kind == FileKind::kFolder) return {CopyResult::kSourceMissing};
   // A pipe or a device could block for ever or never end.
-  if (named->kind != FileKind::kRegular) return {CopyResult::kFailed};
+  if (named->kind != FileKind::kRegular) return Failed("it is not a regular file");
   // The source itself, under another name or through a link, is never opened for writing.
   const std::optional<FileSnapshot> target = SnapshotOf(destination);
-  if (target && target->SameFileAs(*named)) return {CopyResult::kFailed};
+  if (target && target->SameFileAs(*named)) return Failed("the destination is the file itself");
 
   SourceFile input;
-  if (!input.Open(source)) return {CopyResult::kFailed};
+  if (!input.Open(source)) return FailedSystemCall();
   // The name may have been given to another file since it was looked at.
   const std::optional<FileSnapshot> at_start = input.Snapshot();
   if (!at_start || !at_start->SameFileAs(*named) || at_start->kind != FileKind::kRegular) {
-    return {CopyResult::kFailed};
+    return Failed("it was replaced as it was opened");
   }
 
-  ReplacementFile output(destination);
-  if (!OpenOutput(output)) return {CopyResult::kFailed};
-
-  ProgressScope progress(options.progress, at_start->size);
+  ReplacementFile output(destination, TemporaryFile::kUnnamedWherePossible, options.existing);
+  if (!OpenOutput(output)) return FailedOutput(output);
   // A replaced file is gone once the rename is done, so its successor must be on disk first.
   const bool flush = options.for_move || output.ReplacesExistingFile();
-  char buffer[kCopyBlockSize];
-  std::uint64_t copied = 0;
-  for (;;) {
-    const std::int64_t got = input.Read(buffer, sizeof buffer);
-    if (got < 0) return {CopyResult::kFailed};
-    if (got == 0) break;
-    const auto size = static_cast<std::size_t>(got);
-    const std::int64_t written = options.write_block ? options.write_block(output, buffer, size)
-                                                     : output.Write(buffer, size);
-    if (written != got) return {CopyResult::kFailed};  // a short write loses bytes
-    copied += size;
-    if (flush && copied % kWriteBehind == 0) output.WriteBehind(copied, kWriteBehind);
-    if (!progress.Report(copied)) return {CopyResult::kCancelled};
-  }
+  // Up until the copy is on disk and checked; closed before an unfinished copy's file goes.
+  ProgressScope progress(options.progress, at_start->size);
+  const ByteCopyOutcome copied = CopyBlocks(input, output, progress, flush, options);
+  if (copied.result != CopyResult::kCompleted) return copied;
+  if (!output.Commit(flush)) return FailedOutput(output);
 
-  if (options.for_move) {
-    // Only a copy as long as the source is now may stand in for it.
-    const std::optional<std::uint64_t> written = output.WrittenSize();
-    const std::optional<FileSnapshot> now = input.Snapshot();
-    if (!written || !now || *written != copied || now->size != copied) {
-      return {CopyResult::kFailed};
-    }
+  ByteCopyOutcome outcome{.result = CopyResult::kCompleted, .source = at_start};
+  if (options.for_move && !options.skip_move_check) {
+    outcome.keep_source = DifferenceFrom(input, destination, *output.Committed());
   }
-  if (!output.Commit(flush)) return {CopyResult::kFailed};
-  return {CopyResult::kCompleted, at_start};
+  return outcome;
 }
 
 }  // namespace tarnwick

@@ -20,10 +20,15 @@ inline constexpr std::size_t kCopyBlockSize = 2048;
 enum class CopyResult { kCompleted, kSourceMissing, kFailed, kCancelled };
 
 struct ByteCopyOptions {
-  // The source is about to be deleted: the copy must be on disk, whole, before that.
+  // The source is about to be deleted: the copy must be on disk, whole, and read back equal to
+  // the source before that.
   bool for_move = false;
+  // kKeep: a file already at the destination is never replaced; the copy fails instead.
+  ExistingFile existing = ExistingFile::kReplace;
   BlockWriter write_block = nullptr;  // output.Write when empty
   CopyProgress* progress = nullptr;
+  // Only for measuring what the check costs: a move's copy is not read back.
+  bool skip_move_check = false;
 };
 
 struct ByteCopyOutcome {
@@ -31,6 +36,13 @@ struct ByteCopyOutcome {
   // The source as it was when the copy began to read it; a move deletes it only if its path
   // still names exactly this.
   std::optional<FileSnapshot> source = std::nullopt;
+  // Why a copy failed, in the system's words where it has some: for a log, not for the window.
+  std::string reason = {};
+  // Why a completed move must keep its source: the copy, read back, does not hold what the
+  // source holds now. Empty when the source may go.
+  std::string keep_source = {};
+  // The copy failed because a file had, or took, the destination's name.
+  bool name_taken = false;
 };
 
 ByteCopyOutcome CopyFileBytes(const std::string& source, const std::string& destination,

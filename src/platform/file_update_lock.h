@@ -22,10 +22,13 @@ class FileUpdateLock {
   // False when the wait ran out or the file could not be reached. True, unguarded, on a file
   // system that keeps no locks at all, where updates go on as they always did.
   bool Acquired() const { return acquired_; }
+  // Why it was not acquired: the system's error code, or 0 when the wait ran out.
+  int Error() const { return error_; }
 
  private:
   std::intptr_t handle_ = -1;  // the system's handle of what is locked
   bool acquired_ = false;
+  int error_ = 0;
 };
 
 }  // namespace tarnwick

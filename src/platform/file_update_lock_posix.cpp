@@ -49,7 +49,10 @@ FileUpdateLock::FileUpdateLock(const std::string& path, std::chrono::millisecond
   for (;;) {
     if (fd < 0) {
       fd = OpenToLock(path);
-      if (fd < 0 && errno != EAGAIN) return;
+      if (fd < 0 && errno != EAGAIN) {
+        error_ = errno;
+        return;
+      }
     }
     if (fd >= 0) {
       if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
@@ -61,6 +64,7 @@ FileUpdateLock::FileUpdateLock(const std::string& path, std::chrono::millisecond
       }
       if (errno != EWOULDBLOCK && errno != EINTR) {
         if (errno == ENOLCK || errno == EOPNOTSUPP) break;  // nothing to wait for here
+        error_ = errno;
         ::close(fd);
         return;
       }

@@ -42,7 +42,11 @@ FileUpdateLock::FileUpdateLock(const std::string& path, std::chrono::millisecond
                       (error == ERROR_ACCESS_DENIED &&
                        (::GetFileAttributesW(lock_path.c_str()) != INVALID_FILE_ATTRIBUTES ||
                         ::GetLastError() == ERROR_ACCESS_DENIED));
-    if (!held || std::chrono::steady_clock::now() >= deadline) return;
+    if (!held) {
+      error_ = static_cast<int>(error);
+      return;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return;
     std::this_thread::sleep_for(kPause);
   }
 }

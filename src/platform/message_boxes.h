@@ -15,6 +15,9 @@ struct Message {
   std::string text;
   // The answer Enter gives to a question; boxes that only tell ignore it.
   Answer default_answer = Answer::kYes;
+  // Why, in the system's words ("No space left on device"), for a log; a box on the screen
+  // keeps to the text.
+  std::string reason = {};
   friend bool operator==(const Message&, const Message&) = default;
 };
 

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -37,6 +38,8 @@ struct ReplacementFile::Native {
   DWORD kept_attributes = 0;
   // The replaced file's security descriptor, and whether it was read.
   std::vector<char> security;
+  std::optional<FileSnapshot> existing;  // the file to replace, as Open found it
+  std::uint64_t written = 0;             // bytes written from the start
 };
 
 namespace {
@@ -119,7 +122,8 @@ std::uint64_t AsNumber(const FILETIME& time) {
 // A write holds its temporary file open without letting anyone else delete it, and the system
 // deletes it when that handle closes, however the program ends. So one that can be opened for
 // deletion, and that was last written before this write began, was left by a crash of the
-// whole system.
+// whole system. Ours are hidden until they are put in place: a user's own file of such a name
+// that is not hidden is not ours to delete.
 void RemoveLeftovers(const std::wstring& folder, const FILETIME& started) {
   WIN32_FIND_DATAW entry;
   const HANDLE search = ::FindFirstFileExW((folder + L".tarnwick-*").c_str(), FindExInfoBasic,
@@ -127,6 +131,7 @@ void RemoveLeftovers(const std::wstring& folder, const FILETIME& started) {
   if (search == INVALID_HANDLE_VALUE) return;
   do {
     if (!IsTemporaryName(entry.cFileName) ||
+        (entry.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) == 0 ||
         (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
         AsNumber(entry.ftLastWriteTime) >= AsNumber(started)) {
       continue;
@@ -258,6 +263,55 @@ bool ApplySecurity(HANDLE file, std::vector<char>& security) {
          ERROR_SUCCESS;
 }
 
+// A volume without access lists (FAT32, exFAT) has no security descriptor worth carrying over,
+// and may refuse to take one.
+bool KeepsAccessLists(HANDLE file) {
+  DWORD flags = 0;
+  return ::GetVolumeInformationByHandleW(file, nullptr, 0, nullptr, nullptr, &flags, nullptr, 0) &&
+         (flags & FILE_PERSISTENT_ACLS) != 0;
+}
+
+// The file at `path` now, when there is one; an error other than "no such file" as itself.
+std::optional<FileSnapshot> FileAt(const std::wstring& path, DWORD& error) {
+  const OwnedHandle file(OpenToLookAt(path));
+  error = file.Valid() ? ERROR_SUCCESS : ::GetLastError();
+  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) error = ERROR_SUCCESS;
+  return file.Valid() ? SnapshotOfHandle(file.Get()) : std::nullopt;
+}
+
+// What is at the destination before the write: whether a file is there to replace, and what
+// of it the new file is to keep; or the error a write in place would meet too.
+DWORD LookAtDestination(ReplacementFile::Native& native, bool& exists) {
+  exists = false;
+  const OwnedHandle existing(
+      ::CreateFileW(native.destination.c_str(), FILE_READ_ATTRIBUTES | READ_CONTROL,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!existing.Valid()) {
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return error;
+    // A link to nowhere: replacing it would lose the link.
+    if (::GetFileAttributesW(native.destination.c_str()) != INVALID_FILE_ATTRIBUTES) {
+      return ERROR_FILE_NOT_FOUND;
+    }
+    return ERROR_SUCCESS;
+  }
+  FILE_BASIC_INFO basic;
+  if (::GetFileType(existing.Get()) != FILE_TYPE_DISK) return ERROR_INVALID_PARAMETER;
+  if (!::GetFileInformationByHandleEx(existing.Get(), FileBasicInfo, &basic, sizeof basic)) {
+    return ::GetLastError();
+  }
+  if (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) return ERROR_ACCESS_DENIED;
+  // The rename would get past a file's own write protection; honour it instead.
+  if (basic.FileAttributes & FILE_ATTRIBUTE_READONLY) return ERROR_ACCESS_DENIED;
+  native.kept_attributes = basic.FileAttributes & kKeptAttributes;
+  if (KeepsAccessLists(existing.Get())) native.security = SecurityOf(existing.Get());
+  native.existing = SnapshotOfHandle(existing.Get());
+  if (!native.existing) return ::GetLastError();
+  exists = true;
+  return ERROR_SUCCESS;
+}
+
 bool SetAttributes(HANDLE file, DWORD attributes) {
   FILE_BASIC_INFO basic{};  // zero times: left as they are
   basic.FileAttributes = attributes;
@@ -271,9 +325,11 @@ unsigned NewFileMode() {
   return 0666u;
 }
 
-ReplacementFile::ReplacementFile(std::string destination, TemporaryFile temporary)
+ReplacementFile::ReplacementFile(std::string destination, TemporaryFile temporary,
+                                 ExistingFile existing)
     : destination_(std::move(destination)),
       temporary_(temporary),
+      existing_(existing),
       native_(std::make_unique<Native>()) {
   native_->destination = FullPath(ResolveLink(Utf16FromUtf8(destination_)));
 }
@@ -304,28 +360,12 @@ bool ReplacementFile::Open() {
   FILETIME started;
   ::GetSystemTimeAsFileTime(&started);
 
-  const OwnedHandle existing(
-      ::CreateFileW(native.destination.c_str(), FILE_READ_ATTRIBUTES | READ_CONTROL,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  if (existing.Valid()) {
-    FILE_BASIC_INFO basic;
-    if (::GetFileType(existing.Get()) != FILE_TYPE_DISK) return Fail(ERROR_INVALID_PARAMETER);
-    if (!::GetFileInformationByHandleEx(existing.Get(), FileBasicInfo, &basic, sizeof basic)) {
-      return Fail(static_cast<int>(::GetLastError()));
-    }
-    if (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) return Fail(ERROR_ACCESS_DENIED);
-    // The rename would get past a file's own write protection; honour it instead.
-    if (basic.FileAttributes & FILE_ATTRIBUTE_READONLY) return Fail(ERROR_ACCESS_DENIED);
-    native.kept_attributes = basic.FileAttributes & kKeptAttributes;
-    native.security = SecurityOf(existing.Get());
-    replaces_existing_ = true;
-  } else if (const DWORD error = ::GetLastError();
-             error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+  bool exists = false;
+  if (const DWORD error = LookAtDestination(native, exists); error != ERROR_SUCCESS) {
     return Fail(static_cast<int>(error));
-  } else if (::GetFileAttributesW(native.destination.c_str()) != INVALID_FILE_ATTRIBUTES) {
-    return Fail(ERROR_FILE_NOT_FOUND);  // a link to nowhere: replacing it would lose the link
   }
+  if (exists && existing_ == ExistingFile::kKeep) return Fail(ERROR_ALREADY_EXISTS);
+  replaces_existing_ = exists;
 
   const std::wstring folder = FolderOrCurrent(native.destination);
   RemoveLeftovers(folder, started);
@@ -346,6 +386,10 @@ bool ReplacementFile::Open() {
   return true;
 }
 
+bool ReplacementFile::NameTaken() const {
+  return error_ == ERROR_ALREADY_EXISTS || error_ == ERROR_FILE_EXISTS;
+}
+
 bool ReplacementFile::MayWriteInPlaceInstead() const {
   return folder_refused_ && replaces_existing_ && !in_place_;
 }
@@ -354,11 +398,17 @@ bool ReplacementFile::OpenInPlace() {
   if (!MayWriteInPlaceInstead()) return Fail(error_ != 0 ? error_ : ERROR_INVALID_PARAMETER);
   const QuietDriveErrors quiet;
   Native& native = *native_;
-  native.file.Reset(::CreateFileW(native.destination.c_str(), GENERIC_WRITE,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, TRUNCATE_EXISTING,
+  // Not emptied: its old bytes go only as the new ones come.
+  native.file.Reset(::CreateFileW(native.destination.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                   FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!native.file.Valid()) return Fail(static_cast<int>(::GetLastError()));
   if (::GetFileType(native.file.Get()) != FILE_TYPE_DISK) return Fail(ERROR_INVALID_PARAMETER);
+  const std::optional<FileSnapshot> opened = SnapshotOfHandle(native.file.Get());
+  if (!opened || !native.existing || !opened->SameFileAs(*native.existing)) {
+    return Fail(kDestinationReplacedMeanwhile);
+  }
+  native.written = 0;
   in_place_ = true;
   error_ = 0;
   return true;
@@ -371,6 +421,7 @@ std::int64_t ReplacementFile::Write(const char* data, std::size_t size) {
     error_ = error_ != 0 ? error_ : static_cast<int>(::GetLastError());
     return -1;
   }
+  native_->written += written;
   return written;
 }
 
@@ -391,17 +442,28 @@ void ReplacementFile::WriteBehind(std::uint64_t, std::uint64_t) {}
 std::optional<std::uint64_t> ReplacementFile::WrittenSize() const {
   LARGE_INTEGER size;
   if (!::GetFileSizeEx(native_->file.Get(), &size)) return std::nullopt;
-  return static_cast<std::uint64_t>(size.QuadPart);
+  const auto stored = static_cast<std::uint64_t>(size.QuadPart);
+  // Written over in place, the old file's tail is still there until the commit cuts it.
+  return in_place_ ? std::min(stored, native_->written) : stored;
 }
 
 bool ReplacementFile::Commit(bool flush) {
   const QuietDriveErrors quiet;
   Native& native = *native_;
   if (!native.file.Valid()) return Fail(ERROR_INVALID_HANDLE);
+  if (in_place_) return CommitInPlace(flush);
   if (flush && !::FlushFileBuffers(native.file.Get())) {
     return Fail(static_cast<int>(::GetLastError()));
   }
-  if (in_place_) return native.file.Close() || Fail(static_cast<int>(::GetLastError()));
+  bool replace = replaces_existing_;
+  if (replace) {
+    DWORD error = ERROR_SUCCESS;
+    const std::optional<FileSnapshot> now = FileAt(native.destination, error);
+    if (error != ERROR_SUCCESS) return Fail(static_cast<int>(error));
+    // Gone meanwhile: nothing to lose there, but no file that takes the name is replaced.
+    replace = now.has_value();
+    if (now && !now->SameFileAs(*native.existing)) return Fail(kDestinationReplacedMeanwhile);
+  }
 
   const DWORD attributes =
       FILE_ATTRIBUTE_ARCHIVE | (replaces_existing_ ? native.kept_attributes : 0);
@@ -412,7 +474,7 @@ bool ReplacementFile::Commit(bool flush) {
   }
   native.marked = false;
   // A destination that was not there at the start is never replaced.
-  if (!RenameHandle(native.file.Get(), native.destination, replaces_existing_)) {
+  if (!RenameHandle(native.file.Get(), native.destination, replace)) {
     return Fail(static_cast<int>(::GetLastError()));
   }
   native.temp_path.clear();
@@ -420,7 +482,29 @@ bool ReplacementFile::Commit(bool flush) {
   if (flush && !::FlushFileBuffers(native.file.Get())) {
     return Fail(static_cast<int>(::GetLastError()));
   }
-  return native.file.Close() || Fail(static_cast<int>(::GetLastError()));
+  return Close(flush, !replace);
+}
+
+bool ReplacementFile::CommitInPlace(bool flush) {
+  Native& native = *native_;
+  FILE_END_OF_FILE_INFO end{};
+  end.EndOfFile.QuadPart = static_cast<LONGLONG>(native.written);
+  if (!::SetFileInformationByHandle(native.file.Get(), FileEndOfFileInfo, &end, sizeof end) ||
+      (flush && !::FlushFileBuffers(native.file.Get()))) {
+    return Fail(static_cast<int>(::GetLastError()));
+  }
+  return Close(flush, false);
+}
+
+// Flushing is done by then: the handle's flush covers the rename too. A name given is kept:
+// the file is complete, and closing it can only fail to tell.
+bool ReplacementFile::Close(bool, bool) {
+  Native& native = *native_;
+  std::optional<FileSnapshot> placed = SnapshotOfHandle(native.file.Get());
+  if (!placed) return Fail(static_cast<int>(::GetLastError()));
+  if (!native.file.Close()) return Fail(static_cast<int>(::GetLastError()));
+  committed_ = std::move(placed);
+  return true;
 }
 
 }  // namespace tarnwick

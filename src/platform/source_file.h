@@ -37,10 +37,19 @@ inline bool StillSame(const std::string& path, const FileSnapshot& snapshot) {
   return now.has_value() && *now == snapshot;
 }
 
-// Deletes the file `path` names if it is still the file of `snapshot`, unchanged; false when it
-// changed or could not be deleted. Where the system allows, the check and the deletion are made
-// on one handle, so no file saved under the name in between is deleted instead.
-bool RemoveFileIfUnchanged(const std::string& path, const FileSnapshot& snapshot);
+struct RemoveOutcome {
+  enum class Result { kRemoved, kChanged, kFailed };
+  Result result = Result::kFailed;
+  int error = 0;  // kFailed: the system's error code
+};
+
+// Deletes the file `path` names if it is still the file of `snapshot`, unchanged. Where the
+// system allows, the check and the deletion are made on one handle, so no file saved under the
+// name in between is deleted instead.
+RemoveOutcome RemoveFileIfUnchanged(const std::string& path, const FileSnapshot& snapshot);
+
+// What reads straight from a disk need of their buffers' addresses and sizes.
+inline constexpr std::size_t kStorageAlignment = 4096;
 
 // A file opened for reading only, which other programs may still read, write or delete.
 class SourceFile {
@@ -50,15 +59,26 @@ class SourceFile {
   SourceFile(const SourceFile&) = delete;
   SourceFile& operator=(const SourceFile&) = delete;
 
-  // Never waits: a pipe that appeared under the name does not block the open.
+  // Never waits: a pipe that appeared under the name does not block the open. On failure
+  // LastSystemError() says why.
   bool Open(const std::string& path);
+  // The same, for reading back what the storage itself holds, past what the system keeps of the
+  // file in memory where the system lets a program ask for that (it must have been flushed).
+  // Reads then take buffers aligned to kStorageAlignment and sizes that are multiples of it.
+  bool OpenFromStorage(const std::string& path);
   // Bytes read into `buffer`, 0 at the end of the file, -1 on failure.
   std::int64_t Read(char* buffer, std::size_t size);
+  // Reads go on from the start again.
+  bool Rewind();
+  // Opened from the storage and reading straight from the disk: a short read is the file's end,
+  // and no read may start where it left off.
+  bool ReadsStraightFromDisk() const { return direct_; }
   // The opened file as it is now.
   std::optional<FileSnapshot> Snapshot() const;
 
  private:
   std::intptr_t handle_ = -1;  // the system's handle; -1 when closed
+  bool direct_ = false;
 };
 
 }  // namespace tarnwick

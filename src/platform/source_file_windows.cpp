@@ -22,7 +22,7 @@ std::optional<FileSnapshot> SnapshotOf(const std::string& path) {
   return SnapshotOfHandle(file.Get());
 }
 
-bool RemoveFileIfUnchanged(const std::string& path, const FileSnapshot& snapshot) {
+RemoveOutcome RemoveFileIfUnchanged(const std::string& path, const FileSnapshot& snapshot) {
   const QuietDriveErrors quiet;
   // Whoever has the file open to write to it keeps it: it is being changed. Links are not
   // followed, so a link put in its place is looked at, not what it leads to.
@@ -30,17 +30,28 @@ bool RemoveFileIfUnchanged(const std::string& path, const FileSnapshot& snapshot
                                        DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
                                        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                        FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-  if (!file.Valid()) return false;
+  const auto failed = [] {
+    return RemoveOutcome{RemoveOutcome::Result::kFailed, static_cast<int>(::GetLastError())};
+  };
+  if (!file.Valid()) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+      return {RemoveOutcome::Result::kChanged};  // gone meanwhile
+    }
+    return {RemoveOutcome::Result::kFailed, static_cast<int>(error)};
+  }
   FILE_BASIC_INFO basic;
   if (!::GetFileInformationByHandleEx(file.Get(), FileBasicInfo, &basic, sizeof basic)) {
-    return false;
+    return failed();
   }
   // Checked and deleted through one handle: what it checked is what goes. A link is deleted
   // itself, as on Linux, once what it leads to is found unchanged.
   const std::optional<FileSnapshot> now = (basic.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
                                               ? SnapshotOf(path)
                                               : SnapshotOfHandle(file.Get());
-  return now.has_value() && *now == snapshot && MarkForDeletion(file.Get(), true);
+  if (!now.has_value() || *now != snapshot) return {RemoveOutcome::Result::kChanged};
+  if (!MarkForDeletion(file.Get(), true)) return failed();
+  return {RemoveOutcome::Result::kRemoved};
 }
 
 SourceFile::~SourceFile() {
@@ -60,11 +71,20 @@ bool SourceFile::Open(const std::string& path) {
   return true;
 }
 
+// Unbuffered reads need the disk's sector size, which a path on a share does not tell: the
+// file is read back as the system keeps it.
+bool SourceFile::OpenFromStorage(const std::string& path) { return Open(path); }
+
 std::int64_t SourceFile::Read(char* buffer, std::size_t size) {
   DWORD got = 0;
   const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
   if (!::ReadFile(AsHandle(handle_), buffer, wanted, &got, nullptr)) return -1;
   return got;
+}
+
+bool SourceFile::Rewind() {
+  LARGE_INTEGER start{};
+  return ::SetFilePointerEx(AsHandle(handle_), start, nullptr, FILE_BEGIN) != 0;
 }
 
 std::optional<FileSnapshot> SourceFile::Snapshot() const {

@@ -25,6 +25,10 @@ bool AnythingAt(const std::string& path);
 // $HOME/.config, on Linux; %APPDATA% on Windows. Empty when it cannot be found.
 std::string UserConfigFolder(const EnvironmentReader& environment);
 
+// The user's home folder: $HOME, else the password database's, on Linux; %USERPROFILE%, else
+// the system's profile folder, on Windows. Empty when it cannot be found.
+std::string UserHomeFolder(const EnvironmentReader& environment);
+
 // Creates one folder, private to the user as configuration folders are. A failure is left for
 // the write into it to report.
 void CreatePrivateFolder(const std::string& folder);

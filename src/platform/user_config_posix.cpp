@@ -12,22 +12,6 @@
 
 namespace tarnwick {
 
-namespace {
-
-std::string HomeFolder(const EnvironmentReader& environment) {
-  if (const auto home = environment("HOME"); home && !home->empty()) return *home;
-  std::vector<char> buffer(16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
-      found != nullptr && found->pw_dir != nullptr) {
-    return found->pw_dir;
-  }
-  return {};
-}
-
-}  // namespace
-
 const std::string_view kUserSettingsFileHelp =
     "$XDG_CONFIG_HOME/tarnwick/velmo.ini instead, or in ~/.config/tarnwick/velmo.ini when "
     "XDG_CONFIG_HOME is not set.";
@@ -50,12 +34,24 @@ bool AnythingAt(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
+std::string UserHomeFolder(const EnvironmentReader& environment) {
+  if (const auto home = environment("HOME"); home && !home->empty()) return *home;
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+      found != nullptr && found->pw_dir != nullptr) {
+    return found->pw_dir;
+  }
+  return {};
+}
+
 // A relative $XDG_CONFIG_HOME is to be ignored.
 std::string UserConfigFolder(const EnvironmentReader& environment) {
   if (const auto config = environment("XDG_CONFIG_HOME"); config && IsAbsolutePath(*config)) {
     return *config;
   }
-  const std::string home = HomeFolder(environment);
+  const std::string home = UserHomeFolder(environment);
   if (home.empty()) return {};
   return WithTrailingSeparator(home) + ".config";
 }

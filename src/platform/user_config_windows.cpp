@@ -54,18 +54,29 @@ bool AnythingAt(const std::string& path) {
   return ::GetFileAttributesW(Utf16FromUtf8(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-std::string UserConfigFolder(const EnvironmentReader& environment) {
-  if (const auto app_data = environment("APPDATA"); app_data && IsAbsolutePath(*app_data)) {
-    return *app_data;
-  }
+namespace {
+
+// The folder the variable names when it is an absolute path, else the shell's folder `csidl`.
+std::string KnownFolder(const EnvironmentReader& environment, const char* variable, int csidl) {
+  if (const auto value = environment(variable); value && IsAbsolutePath(*value)) return *value;
   static auto* const get_folder_path =
       LateBound<decltype(::SHGetFolderPathW)>(L"shell32.dll", "SHGetFolderPathW");
   wchar_t folder[MAX_PATH];
   if (get_folder_path == nullptr ||
-      get_folder_path(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder) != S_OK) {
+      get_folder_path(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder) != S_OK) {
     return {};
   }
   return Utf8FromUtf16(folder);
+}
+
+}  // namespace
+
+std::string UserConfigFolder(const EnvironmentReader& environment) {
+  return KnownFolder(environment, "APPDATA", CSIDL_APPDATA);
+}
+
+std::string UserHomeFolder(const EnvironmentReader& environment) {
+  return KnownFolder(environment, "USERPROFILE", CSIDL_PROFILE);
 }
 
 // The user's application data folder is private already: a folder made in it inherits that.

@@ -23,11 +23,11 @@ std::string Utf8FromUtf16(std::wstring_view text) {
   return narrow;
 }
 
-std::string SystemErrorText(unsigned long code) {
+std::string SystemErrorText(int code) {
   wchar_t* buffer = nullptr;
   const DWORD length = ::FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+      nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
   std::wstring text = length > 0 ? std::wstring(buffer, length) : std::wstring();
   ::LocalFree(buffer);
   while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) {
@@ -36,5 +36,7 @@ std::string SystemErrorText(unsigned long code) {
   if (text.empty()) return "system error " + std::to_string(code);
   return Utf8FromUtf16(text);
 }
+
+int LastSystemError() { return static_cast<int>(::GetLastError()); }
 
 }  // namespace tarnwick

@@ -5,12 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system_error.h"
+
 namespace tarnwick {
 
 std::wstring Utf16FromUtf8(std::string_view text);
 std::string Utf8FromUtf16(std::wstring_view text);
-
-// The system's own words for an error code, without the line break it ends them with.
-std::string SystemErrorText(unsigned long code);
 
 }  // namespace tarnwick

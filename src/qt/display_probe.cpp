@@ -7,8 +7,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <future>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace tarnwick {
 
@@ -50,12 +53,21 @@ bool WaylandAnswers(std::string_view name) {
 
 }  // namespace
 
-bool DisplayReachable() {
+bool DisplayReachable(std::chrono::milliseconds time_limit) {
   const std::string_view platform = Environment("QT_QPA_PLATFORM");
   const bool window_system =
       platform.empty() || platform.starts_with("xcb") || platform.starts_with("wayland");
   if (!window_system) return true;
-  return WaylandAnswers(Environment("WAYLAND_DISPLAY")) || XServerAnswers(Environment("DISPLAY"));
+  // A server that takes the connection and never answers (stopped, hung) would hold the probe,
+  // and a scheduled run with it, for ever. A probe that overruns is left behind: it ends with
+  // the program.
+  auto answer = std::make_shared<std::promise<bool>>();
+  std::future<bool> answered = answer->get_future();
+  std::thread([answer] {
+    answer->set_value(WaylandAnswers(Environment("WAYLAND_DISPLAY")) ||
+                      XServerAnswers(Environment("DISPLAY")));
+  }).detach();
+  return answered.wait_for(time_limit) == std::future_status::ready && answered.get();
 }
 
 }  // namespace tarnwick

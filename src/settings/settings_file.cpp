@@ -1,15 +1,11 @@
 #include "settings/settings_file.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 
 #include "platform/file_update_lock.h"
-#include "platform/native_path.h"
-#include "platform/path_kind.h"
-#include "platform/path_text.h"
+#include "platform/regular_file.h"
 #include "platform/replacement_file.h"
+#include "platform/system_error.h"
 #include "settings/profile_text.h"
 #include "settings/settings_encoding.h"
 #include "settings/settings_location.h"
@@ -29,14 +25,31 @@ std::string CutToReadLength(std::string text) {
   return text;
 }
 
-// The file's bytes; nothing when it does not exist or cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::ifstream file(NativePath(path), std::ios::binary);
-  if (!file) return std::nullopt;
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  if (file.bad()) return std::nullopt;
-  return std::move(contents).str();
+// The file's text; nothing when there is no file. Something there that cannot be read as
+// settings gives nothing too, and says why in `unreadable`.
+std::optional<DecodedSettings> ReadContents(const std::string& path, std::string& unreadable) {
+  RegularFileContents file = ReadRegularFile(path);
+  switch (file.status) {
+    case RegularFileContents::Status::kRead:
+      break;
+    case RegularFileContents::Status::kMissing:
+      return std::nullopt;
+    case RegularFileContents::Status::kFolder:
+      unreadable = "it is a folder";
+      return std::nullopt;
+    case RegularFileContents::Status::kNotAFile:
+      unreadable = "it is not a regular file";
+      return std::nullopt;
+    case RegularFileContents::Status::kFailed:
+      unreadable = SystemErrorText(file.error);
+      return std::nullopt;
+  }
+  DecodedSettings decoded = DecodeSettings(file.bytes);
+  if (decoded.text.find('\0') != std::string::npos) {
+    unreadable = "it is not text";
+    return std::nullopt;
+  }
+  return decoded;
 }
 
 }  // namespace
@@ -55,10 +68,11 @@ std::string SettingsFile::ReadSettingText(std::string_view section, std::string_
 
 std::string SettingsFile::ReadWholeSettingText(std::string_view section, std::string_view key,
                                                std::string_view default_value) const {
-  if (const auto contents = ReadWholeFile(path_)) {
-    if (auto value = FindProfileValue(DecodeSettings(*contents).text, section, key)) {
-      return std::move(*value);
-    }
+  std::string unreadable;
+  if (const auto contents = ReadContents(path_, unreadable)) {
+    if (auto value = FindProfileValue(contents->text, section, key)) return std::move(*value);
+  } else if (!unreadable.empty()) {
+    throw SettingsReadError("The settings file " + path_ + " cannot be read: " + unreadable);
   }
   while (!default_value.empty() && (default_value.back() == ' ' || default_value.back() == '\t')) {
     default_value.remove_suffix(1);
@@ -70,7 +84,7 @@ void SettingsFile::WriteSettingText(std::string_view section, std::string_view k
                                     std::string_view value) {
   // A line break would end the line early and let the rest pose as another setting.
   if (value.find_first_of("\r\n") != std::string_view::npos) {
-    throw SettingsWriteError("Unable to write to " + path_ + ": a line break cannot be stored");
+    throw SettingsWriteError("Unable to write to " + path_ + ": a line break cannot be stored", "");
   }
 
   // The configuration folder may not exist yet; the executable's folder always does.
@@ -78,23 +92,23 @@ void SettingsFile::WriteSettingText(std::string_view section, std::string_view k
 
   // Held until the new file is in place: another copy of the program may be writing too.
   const FileUpdateLock lock(path_, lock_timeout_);
-  if (!lock.Acquired()) ThrowWriteError();
-
-  DecodedSettings contents;
-  if (const PathKind kind = KindOfPath(path_); kind != PathKind::kNothing) {
-    // Only a file is rewritten, and only one that could be read: rewriting it blind would lose
-    // what it holds.
-    auto existing = kind == PathKind::kFile ? ReadWholeFile(path_) : std::nullopt;
-    if (!existing) ThrowWriteError();
-    contents = DecodeSettings(*existing);
+  if (!lock.Acquired()) {
+    ThrowWriteError(lock.Error() != 0 ? SystemErrorText(lock.Error())
+                                      : "another program kept it locked");
   }
+
+  // Only a file is rewritten, and only one that could be read: rewriting it blind would lose
+  // what it holds.
+  std::string unreadable;
+  const DecodedSettings contents = ReadContents(path_, unreadable).value_or(DecodedSettings{});
+  if (!unreadable.empty()) ThrowWriteError(unreadable);
 
   ReplacementFile file(path_);
   const std::string updated =
       EncodeSettings(WithProfileValue(contents.text, section, key, value), contents.encoding);
   if (!file.Open() || !file.WriteAll(updated.data(), updated.size()) ||
       !file.Commit(/*flush=*/true)) {
-    ThrowWriteError();
+    ThrowWriteError(SystemErrorText(file.Error()));
   }
 }
 
@@ -108,8 +122,8 @@ void SettingsFile::WriteSettingFlag(std::string_view section, std::string_view k
   WriteSettingText(section, key, value ? "1" : "0");
 }
 
-void SettingsFile::ThrowWriteError() const {
-  throw SettingsWriteError("Unable to write to " + path_);
+void SettingsFile::ThrowWriteError(std::string reason) const {
+  throw SettingsWriteError("Unable to write to " + path_, std::move(reason));
 }
 
 }  // namespace tarnwick

@@ -24,8 +24,17 @@ inline constexpr const char* kName = "Name";
 inline constexpr const char* kAuto = "Auto";
 }  // namespace setting
 
-// Raised when the file cannot be written; the message is "Unable to write to <path>".
+// Raised when the file cannot be written; the message is "Unable to write to <path>", the
+// reason says why.
 class SettingsWriteError : public Error {
+ public:
+  using Error::Error;
+};
+
+// Raised when something is at the file's place that cannot be read as settings: a folder, a
+// pipe or a device, a file that is not text or that the system refuses to read. The message
+// names it and says which.
+class SettingsReadError : public Error {
  public:
   using Error::Error;
 };
@@ -46,7 +55,8 @@ class SettingsFile {
 
   const std::string& Path() const { return path_; }
 
-  // The stored text (at most 1023 characters), or the default without its trailing blanks.
+  // The stored text (at most 1023 characters), or the default without its trailing blanks. A
+  // missing file gives the default; one that cannot be read raises SettingsReadError.
   std::string ReadSettingText(std::string_view section, std::string_view key,
                               std::string_view default_value) const;
   // The same, whatever the length: a path cut short names some other file or folder.
@@ -62,7 +72,7 @@ class SettingsFile {
   void WriteSettingFlag(std::string_view section, std::string_view key, bool value);
 
  private:
-  [[noreturn]] void ThrowWriteError() const;
+  [[noreturn]] void ThrowWriteError(std::string reason) const;
 
   std::string path_;
   std::chrono::milliseconds lock_timeout_;

@@ -1,6 +1,6 @@
 // Where the settings file lives. Beside the executable, so each copy of the program in a folder
-// of its own keeps a copy job of its own; an installed program, whose folder its user cannot
-// write, keeps them in the user's configuration folder instead.
+// of its own keeps a copy job of its own; an installed program, and one in a folder its user
+// cannot write, keeps them in the user's configuration folder instead.
 #pragma once
 
 #include <string>
@@ -14,11 +14,20 @@ struct SettingsLocation {
   std::string path;
   // True for the user's configuration folder, false for beside the executable.
   bool in_user_config = false;
+  // In the user's configuration folder because the program is installed, not because its
+  // folder refuses writes.
+  bool installed = false;
 };
 
-// velmo.ini beside the executable, unless the executable's folder refuses writes and holds no
-// velmo.ini: then tarnwick/velmo.ini in the user's configuration folder ($XDG_CONFIG_HOME when
-// it is an absolute path, else $HOME/.config, on Linux; %APPDATA% on Windows). Looks only;
+// True for an executable in a tree that cmake --install (or a package, or a DESTDIR staging)
+// made: the desktop entry named after the application id is in ../share/applications.
+bool IsInstalledProgram(std::string_view executable_path);
+
+// velmo.ini beside the executable when one is there: a copy job's own, or one an administrator
+// put beside an installed program as a fixed job for every user. Otherwise, for an installed
+// program (whoever runs it, root too) or one whose folder refuses writes, tarnwick/velmo.ini in
+// the user's configuration folder ($XDG_CONFIG_HOME when it is an absolute path, else
+// $HOME/.config, on Linux; %APPDATA% on Windows); else beside the executable. Looks only;
 // creates nothing.
 SettingsLocation LocateSettingsFile(std::string_view executable_path,
                                     const EnvironmentReader& environment);

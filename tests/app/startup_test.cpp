@@ -6,6 +6,7 @@
 
 #include "app/error_guard.h"
 #include "app/form_logic.h"
+#include "app/version.h"
 #include "commands/copy_command.h"
 #include "commands/selection.h"
 #include "platform/current_folder.h"
@@ -59,6 +60,20 @@ TEST_F(StartupTest, FirstRunWithoutSettingsFile) {
   EXPECT_EQ(state_.OpenDialog().filter_name, "All Files");
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_FALSE(fs::exists(folder / "app/velmo.ini"));  // reading creates nothing
+}
+
+// An installed program's folder holds programs, not the files a user copies; a copy job's (the
+// first run above) is where its files are.
+TEST_F(StartupTest, AnInstalledProgramsOpenDialogStartsInTheHomeFolder) {
+  fs::create_directories(folder.Path() / "usr/bin");
+  fs::create_directories(folder.Path() / "usr/share/applications");
+  WriteFile(folder / "usr/share/applications/" + kApplicationId + ".desktop", "");
+  const testing::ScopedVariable home(testing::kPosix ? "HOME" : "USERPROFILE", folder / "home");
+  const testing::ScopedVariable config(testing::kPosix ? "XDG_CONFIG_HOME" : "APPDATA",
+                                       folder / "config");
+  const FixedExecutableLocation installed(folder / "usr/bin/tarnwick");
+  FormCreate(state_, With({.executable = &installed}));
+  EXPECT_EQ(state_.OpenDialog().initial_folder, folder / "home/");
 }
 
 TEST_F(StartupTest, PlaceholderSourceDisablesCopying) {
@@ -351,8 +366,11 @@ TEST_F(StartupTest, FailedSaveAtCloseShowsTheErrorAndAsks) {
     boxes.answer = answer;
     EXPECT_EQ(CloseRequested(state_, blocked_services), answer);
     ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[0], (Message{MessageIcon::kError, "Hollenby Tarnwick",
-                                       "Unable to write to " + folder / "blocked/velmo.ini."}));
+    const Message& error = boxes.shown[0];
+    EXPECT_EQ((Message{error.icon, error.caption, error.text}),
+              (Message{MessageIcon::kError, "Hollenby Tarnwick",
+                       "Unable to write to " + folder / "blocked/velmo.ini."}));
+    EXPECT_FALSE(error.reason.empty()) << "a log says why";
     EXPECT_EQ(boxes.shown[1].icon, MessageIcon::kQuestion);
     EXPECT_EQ(boxes.shown[1].default_answer, Answer::kNo);  // Enter keeps the window open
   }

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sstream>
 
 #include "app/error_guard.h"
 #include "platform/current_folder.h"
+#include "platform/system_error.h"
 #include "support/test_support.h"
 #include "view/window_view.h"
 
@@ -64,6 +66,10 @@ TEST_P(RunWithoutWindowTest, CopiesAsAtStartUpAndSaysHowItWent) {
     if (const std::size_t at = expected.find("<folder>"); at != std::string::npos) {
       expected.replace(at, 8, PathText(folder.Path()));
     }
+    if (const std::size_t at = expected.find("<folder in the way>"); at != std::string::npos) {
+      // What the system says of a folder where the copy was to go (EISDIR, ERROR_ACCESS_DENIED).
+      expected.replace(at, 19, SystemErrorText(testing::kPosix ? EISDIR : 5));
+    }
     if (const std::size_t at = expected.find("<why>"); at != std::string::npos) {
       // The system's words for why the stored target cannot be opened.
       std::string why;
@@ -86,13 +92,28 @@ INSTANTIATE_TEST_SUITE_P(
         UnattendedCase{"MissingSource", true, false, "missing.txt", "out/", 1,
                        "Information: File to copy not found: <folder>/missing.txt", false, true},
         UnattendedCase{"FailedCopy", true, true, "report.txt", "busy/", 1,
-                       "Warning: <folder>/report.txt could not be copied.", false, true},
+                       "Warning: <folder>/report.txt could not be copied. (<folder in the way>)",
+                       false, true},
         UnattendedCase{"TargetGone", true, false, "report.txt", "out/no-such-folder/", 1,
                        "Error: Cannot open the folder <folder>/out/no-such-folder/: <why>", false,
                        true},
         UnattendedCase{"AutoExecuteOff", false, false, "report.txt", "out/", 2,
                        "switch Auto Execute on", false, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Not "switch Auto Execute on": the job is there, but its file cannot be read.
+TEST(RunWithoutWindowUnreadableTest, ASettingsFileThatCannotBeReadSaysSoAndFails) {
+  testing::ScriptedWorld world;
+  const std::string ini = world.folder / "app/velmo.ini";
+  fs::create_directory(NativePath(ini));
+  std::ostringstream errors;
+
+  const ProgramServices program(world.clock, LocaleFormats{}, world.executable);
+  EXPECT_EQ(RunWithoutWindow(program, errors), kExitNotCompleted);
+
+  EXPECT_EQ(errors.str(), "tarnwick: " + ini + ": Error: The settings file " + ini +
+                              " cannot be read: it is a folder\n");
+}
 
 TEST(StartupExitStatusTest, OnlyADueCopyThatDidNotCompleteFails) {
   testing::ScriptedWorld world;

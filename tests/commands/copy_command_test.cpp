@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <system_error>
 
@@ -239,6 +240,55 @@ TEST_F(CopyCommandTest, AutoNamedCopiesInOneSecondOverwriteOtherwiseAccumulate) 
             (std::vector<std::string>{"6-19-01-3-45-12 PM.txt", "6-19-01-3-45-13 PM.txt"}));
 }
 
+// Two jobs moving into one folder in the same second, or one moving twice: no move replaces a
+// file named after the date and time, whose source may be gone already.
+TEST_F(CopyCommandTest, AutoNamedMovesInOneSecondTakeTheNextFreeName) {
+  SetAutoName(true);
+  state_.SetAutoDelete(OptionState::kOn);
+  const std::vector<std::string> names = {"6-19-01-3-45-12 PM.txt", "6-19-01-3-45-12 PM (2).txt",
+                                          "6-19-01-3-45-12 PM (3).txt"};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    WriteFile(source_, "version " + std::to_string(i + 1));
+    state_.SetCopyEnabled(true);
+    Button1Click(state_, services);
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().front();
+    EXPECT_FALSE(fs::exists(source_));
+    EXPECT_EQ(state_.TargetText(), Out(""));
+  }
+  std::vector<std::string> sorted = names;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(FilesIn(out_), sorted);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(ReadFile(Out(names[i])), "version " + std::to_string(i + 1));
+  }
+}
+
+// Another job took the name while this one was copying: the copy goes under the next name.
+TEST_F(CopyCommandTest, AutoNamedMoveWhoseNameIsTakenDuringTheCopyTakesTheNext) {
+  SetAutoName(true);
+  state_.SetAutoDelete(OptionState::kOn);
+  const std::string source_text(5 * kCopyBlockSize, 'm');
+  WriteFile(source_, source_text);
+  std::vector<std::string> shown_while_copying;
+  int calls = 0;
+  services.write_block = [&](ReplacementFile& output, const char* data, std::size_t size) {
+    if (++calls == 2) {
+      WriteFile(Out("6-19-01-3-45-12 PM.txt"), "the other job's");
+      shown_while_copying.push_back(state_.TargetText());
+    }
+    return output.Write(data, size);
+  };
+
+  Button1Click(state_, services);
+
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().front();
+  EXPECT_EQ(ReadFile(Out("6-19-01-3-45-12 PM.txt")), "the other job's");
+  EXPECT_EQ(ReadFile(Out("6-19-01-3-45-12 PM (2).txt")), source_text);
+  EXPECT_EQ(FilesIn(out_).size(), 2u);
+  EXPECT_FALSE(fs::exists(source_));
+  EXPECT_EQ(shown_while_copying, std::vector<std::string>{Out("6-19-01-3-45-12 PM.txt")});
+}
+
 TEST_F(CopyCommandTest, MissingSourceIsReportedAndNothingChanges) {
   for (const std::string& source : {folder / "src/missing.txt", folder / "src"}) {
     boxes.shown.clear();
@@ -296,7 +346,7 @@ TEST_F(CopyCommandTest, FullDiskKeepsTheEarlierCopyAndLeavesNoPartialFile) {
 
   Button1Click(state_, services);
 
-  ExpectWarning(source_ + " could not be copied.");
+  ExpectWarning(source_ + " could not be copied.", "No space left on device");
   EXPECT_EQ(ReadFile(folder / "small/report.txt"), earlier);
   EXPECT_EQ(FilesIn(folder / "small"), std::vector<std::string>{"report.txt"});
   EXPECT_EQ(fs::file_size(source_), 200u * 1024u);
@@ -328,7 +378,7 @@ TEST_F(CopyCommandTest, ReadOnlyTargetIsAWarning) {
   ASSERT_TRUE(target.MakeReadOnly());
   state_.SetTargetText(folder / "ro");
   Button1Click(state_, services);
-  ExpectWarning(source_ + " could not be copied.");
+  ExpectWarning(source_ + " could not be copied.", "Read-only file system");
   EXPECT_EQ(ReadFile(folder / "ro/report.txt"), "protected");
 }
 
@@ -341,7 +391,7 @@ TEST_F(CopyCommandTest, FailedDeletionIsReportedAfterTheCopyIsDone) {
   state_.SetSourceText(source);
   state_.SetAutoDelete(OptionState::kOn);
   Button1Click(state_, services);
-  ExpectWarning(source + " could not be deleted.");
+  ExpectWarning(source + " could not be deleted.", "Read-only file system");
   EXPECT_EQ(ReadFile(Out("report.txt")), "stays");
   EXPECT_EQ(AutoExecuteCaption(state_), "DONE");
   EXPECT_FALSE(state_.CopyEnabled());

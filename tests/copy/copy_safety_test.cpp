@@ -176,6 +176,53 @@ TEST_F(CopyCommandTest, DestinationCreatedDuringTheCopyIsLeftAlone) {
   }
 }
 
+// An editor's save of the destination while a long copy runs: the newer file is not replaced
+// by a copy of what was there before it.
+TEST_F(CopyCommandTest, DestinationSavedAnewDuringTheCopyIsLeftAlone) {
+  const std::string original = Blocks(6);
+  const std::string destination = Out("report.txt");
+  for (const OptionState auto_delete : {kCopy, kMove}) {
+    SCOPED_TRACE(std::string(CaptionOf(auto_delete, caption::kAutoDelete)));
+    boxes.shown.clear();
+    WriteFile(destination, "the version we started from");
+    WriteFile(source_, original);
+    state_.SetAutoDelete(auto_delete);
+    services.write_block = ActBeforeBlock(3, [&] {
+      WriteFile(destination + ".new", "a newer version");
+      fs::rename(NativePath(destination + ".new"), NativePath(destination));
+    });
+
+    Button1Click(state_, services);
+
+    ExpectWarning(source_ + " could not be copied.");
+    EXPECT_EQ(ReadFile(destination), "a newer version");
+    EXPECT_EQ(FilesIn(out_), std::vector<std::string>{"report.txt"});
+    EXPECT_EQ(ReadFile(source_), original);
+    EXPECT_EQ(AutoExecuteCaption(state_), "Auto Execute");
+  }
+}
+
+// A stick or a share that spoils what it is given, while saying all was written: the move reads
+// its copy back and keeps the source.
+TEST_F(CopyCommandTest, MoveWhoseCopyCameOutSpoiledKeepsItsSource) {
+  const std::string original = Blocks(6);
+  WriteFile(source_, original);
+  state_.SetAutoDelete(kMove);
+  int calls = 0;
+  services.write_block = [&](ReplacementFile& output, const char* data, std::size_t size) {
+    std::string block(data, size);
+    if (++calls == 4) block[100] ^= 0x20;
+    return output.Write(block.data(), block.size());
+  };
+
+  Button1Click(state_, services);
+
+  ExpectWarning(source_ + " could not be deleted.");
+  EXPECT_EQ(ReadFile(source_), original);
+  EXPECT_EQ(ReadFile(Out("report.txt")).size(), original.size());
+  EXPECT_EQ(AutoExecuteCaption(state_), "DONE");
+}
+
 TEST_F(CopyCommandTest, CancelledCopyChangesNothing) {
   struct StopAtSecondBlock : CopyProgress {
     void CopyStarted(std::uint64_t) override { blocks = 0; }
@@ -255,6 +302,7 @@ TEST_F(CopyCommandTest, OurOldUnlockedTemporaryFilesAreRemovedByTheNextCopy) {
     Age age;
     bool locked;  // by a copy that is still running
     bool removed;
+    bool ours = true;  // carries the mark of our temporary files
   };
   const Leftover leftovers[] = {
       {".tarnwick-a1B2c3", false, kOld, false, true},
@@ -264,7 +312,10 @@ TEST_F(CopyCommandTest, OurOldUnlockedTemporaryFilesAreRemovedByTheNextCopy) {
       {".tarnwick-notes", false, kOld, false, false},
       {".tarnwick-m3N4o5.txt", false, kOld, false, false},
       {"tarnwick-p6Q7r8", false, kOld, false, false},
+      // A user's own file that happens to have such a name.
+      {".tarnwick-s9T0u1", false, kOld, false, false, false},
   };
+  bool marks_kept = true;  // else the name, the age and the lock are all a copy goes by
   std::vector<std::unique_ptr<testing::HeldLikeARunningWrite>> held;
   for (const Leftover& leftover : leftovers) {
     const std::string path = Out(leftover.name);
@@ -272,6 +323,7 @@ TEST_F(CopyCommandTest, OurOldUnlockedTemporaryFilesAreRemovedByTheNextCopy) {
       fs::create_directory(path);  // made before the copy begins, so old enough
     } else {
       WriteFile(path, "half a copy");
+      marks_kept = testing::SetOurTemporaryMark(path, leftover.ours) && marks_kept;
       fs::last_write_time(
           path, fs::file_time_type::clock::now() +
                     (leftover.age == kOld ? -std::chrono::hours(1) : std::chrono::hours(1)));
@@ -287,7 +339,9 @@ TEST_F(CopyCommandTest, OurOldUnlockedTemporaryFilesAreRemovedByTheNextCopy) {
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_EQ(ReadFile(Out("report.txt")), "twelve bytes");
   for (const Leftover& leftover : leftovers) {
-    EXPECT_EQ(fs::exists(Out(leftover.name)), !leftover.removed) << leftover.name;
+    const bool removed =
+        leftover.removed || (!leftover.ours && !marks_kept && leftover.age == kOld);
+    EXPECT_EQ(fs::exists(Out(leftover.name)), !removed) << leftover.name;
   }
 }
 
@@ -329,6 +383,63 @@ TEST_F(CopyCommandTest, FolderThatTakesNoNewFileGetsTheCopyWrittenInPlace) {
   }
 }
 
+// A folder that takes new names but never lets one go (chattr +a): a copy over an earlier one
+// is written in place, and nothing is left behind that could never be removed.
+TEST_F(CopyCommandTest, AppendOnlyFolderGetsItsCopiesAndNoNameItCannotRemove) {
+  const std::string destination = Out("report.txt");
+  const testing::AppendOnlyFolder append_only(out_);
+  if (!append_only.Made()) GTEST_SKIP() << append_only.Reason();
+  Button1Click(state_, services);
+  const std::uint64_t file_index = FileIndexOf(destination);
+  struct Case {
+    OptionState auto_delete;
+    const char* source;
+  };
+  for (const Case& c : {Case{kCopy, "a second, longer version"}, Case{kMove, "third"}}) {
+    SCOPED_TRACE(std::string(CaptionOf(c.auto_delete, caption::kAutoDelete)));
+    WriteFile(source_, c.source);
+    state_.SetAutoDelete(c.auto_delete);
+    Button1Click(state_, services);
+    EXPECT_EQ(ReadFile(destination), c.source);
+    EXPECT_EQ(FileIndexOf(destination), file_index) << "written in place";
+  }
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().front();
+  EXPECT_EQ(FilesIn(out_), std::vector<std::string>{"report.txt"});
+  EXPECT_FALSE(fs::exists(source_));
+}
+
+// In a shared folder with the sticky bit (as /tmp), a user may write another user's file that
+// everybody may write, but not rename a file over it: the copy is written over it in place.
+TEST_F(CopyCommandTest, SharedFolderThatRefusesTheRenameGetsTheCopyWrittenInPlace) {
+  constexpr unsigned kNobody = 65534;
+  if (!testing::kPosix) GTEST_SKIP() << "Linux's sticky folders";
+  if (!testing::posix::RunningAsRoot()) GTEST_SKIP() << "needs root to act as another user";
+  fs::permissions(folder.Path(), fs::perms(0755));
+  fs::permissions(folder / "app", fs::perms(0777));
+  fs::permissions(folder / "src", fs::perms(0777));
+  fs::permissions(out_, fs::perms(01777));
+  const std::string destination = Out("report.txt");
+  for (const OptionState auto_delete : {kCopy, kMove}) {
+    SCOPED_TRACE(std::string(CaptionOf(auto_delete, caption::kAutoDelete)));
+    WriteFile(destination, "root's earlier copy, longer than the new one");
+    fs::permissions(destination, fs::perms(0666));
+    WriteFile(source_, "twelve bytes");
+    fs::permissions(source_, fs::perms(0644));
+    const std::uint64_t file_index = FileIndexOf(destination);
+    state_.SetAutoDelete(auto_delete);
+    const int status = testing::posix::RunAs(kNobody, [&] {
+      Button1Click(state_, services);
+      return boxes.shown.empty() ? 0 : 1;
+    });
+    ASSERT_NE(status, 77) << "cannot become another user";
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadFile(destination), "twelve bytes");
+    EXPECT_EQ(FileIndexOf(destination), file_index) << "written in place";
+    EXPECT_EQ(FilesIn(out_), std::vector<std::string>{"report.txt"});
+    EXPECT_EQ(fs::exists(source_), auto_delete != kMove);
+  }
+}
+
 // No room for another file is no reason to overwrite in place: that would spoil the earlier
 // copy for a copy that may fail the same way.
 TEST_F(CopyCommandTest, FolderWithoutRoomForAnotherFileKeepsTheEarlierCopy) {
@@ -357,6 +468,8 @@ TEST_F(CopyCommandTest, FolderWeMayNotWriteGetsTheCopyWrittenInPlaceUnlessTheFil
   fs::permissions(folder / "src", fs::perms(0755));
   fs::permissions(out_, fs::perms(0755));
   fs::permissions(source_, fs::perms(0644));
+  // The job's settings stay beside the program, not in a configuration folder of root's.
+  fs::permissions(folder / "app", fs::perms(0777));
   const std::string destination = Out("report.txt");
   struct Case {
     fs::perms mode;

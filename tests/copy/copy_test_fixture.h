@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,15 @@ class CopyCommandTest : public ::testing::Test, protected ScriptedWorld {
   // A file in the output folder.
   std::string Out(std::string_view name) const { return Inside(out_, name); }
 
-  void ExpectWarning(const std::string& text) {
+  // The one box shown. Its reason goes only to a log; checked when given.
+  void ExpectWarning(const std::string& text, std::optional<std::string> reason = std::nullopt) {
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0], (Message{MessageIcon::kWarning, "Warning", text}));
+    const Message& shown = boxes.shown[0];
+    EXPECT_EQ((Message{shown.icon, shown.caption, shown.text}),
+              (Message{MessageIcon::kWarning, "Warning", text}));
+    if (reason) {
+      EXPECT_EQ(shown.reason, *reason);
+    }
   }
 
   MainWindowState state_;

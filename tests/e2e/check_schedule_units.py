@@ -1,8 +1,10 @@
 #!/usr/bin/python3
-"""Checks the systemd user units that the README tells people to write, exactly as written
-there, with systemd-analyze --user verify, against a home folder holding the job's program.
+"""Checks the systemd user units that the README and the manual page tell people to write,
+exactly as written there, with systemd-analyze --user verify, against a home folder holding the
+job's program.
 
 Usage: /usr/bin/python3 tests/e2e/check_schedule_units.py <README.md> <path-to-tarnwick>
+           [<tarnwick.1.gz>]
 """
 
 import os
@@ -15,42 +17,57 @@ import tempfile
 UNITS = ("tarnwick-nightly.service", "tarnwick-nightly.timer")
 
 
-def unit_texts(readme):
-    """The indented block after the line that names each unit's file."""
-    lines = open(readme, encoding="utf-8").read().splitlines()
+def indent(line):
+    return len(line) - len(line.lstrip(" "))
+
+
+def unit_texts(lines):
+    """The block indented below the line that names each unit's file."""
     texts = {}
     for i, line in enumerate(lines):
         for unit in UNITS:
-            if f"systemd/user/{unit}`" in line and unit not in texts:
-                block = []
-                for following in lines[i + 1:]:
-                    if following and not following.startswith("    "):
-                        break
-                    block.append(following[4:])
-                texts[unit] = "\n".join(block).strip() + "\n"
+            if not re.search(rf"systemd/user/{re.escape(unit)}\b", line) or unit in texts:
+                continue
+            following = [text.rstrip() for text in lines[i + 1:]]
+            first = next((text for text in following if text), "")
+            margin = indent(first)
+            if margin <= indent(line):
+                continue
+            block = []
+            for text in following:
+                if text and indent(text) < margin:
+                    break
+                block.append(text[margin:])
+            texts[unit] = "\n".join(block).strip() + "\n"
     return texts
 
 
-def main():
-    readme, exe = sys.argv[1], os.path.abspath(sys.argv[2])
-    texts = unit_texts(readme)
+def rendered_manual_page(page):
+    """The page as man shows it, in lines too wide to wrap."""
+    result = subprocess.run(["man", "-l", page], capture_output=True, text=True, timeout=60,
+                            env=dict(os.environ, LC_ALL="C", MANWIDTH="200"))
+    return result.stdout.splitlines()
+
+
+def verify(what, texts, exe):
+    """Failures found in the units `what` shows."""
     missing = [unit for unit in UNITS if unit not in texts]
     if missing:
-        print(f"FAIL  the README shows no {missing}")
+        print(f"FAIL  {what} shows no {missing}")
         return 1
     service = texts["tarnwick-nightly.service"]
     failures = 0
     for needed in ("Type=oneshot", "UnsetEnvironment=DISPLAY WAYLAND_DISPLAY"):
         if needed not in service:
-            print(f"FAIL  the service lacks {needed}")
+            print(f"FAIL  {what}: the service lacks {needed}")
             failures += 1
 
     home = tempfile.mkdtemp(prefix="tarnwick-units-")
     try:
         command = re.search(r"^ExecStart=%h/(\S+)$", service, re.M)
         if command is None:
-            print("FAIL  the service's ExecStart is not a program in the home folder")
-            return 1
+            print(f"FAIL  {what}: the service's ExecStart is not a program in the home folder")
+            return failures + 1
         job_program = os.path.join(home, command.group(1))
         os.makedirs(os.path.dirname(job_program))
         shutil.copy2(exe, job_program)
@@ -68,12 +85,22 @@ def main():
             env=env, capture_output=True, text=True, timeout=60)
         output = (result.stdout + result.stderr).strip()
         if result.returncode != 0 or output:
-            print(f"FAIL  systemd-analyze --user verify (status {result.returncode}):\n{output}")
+            print(f"FAIL  {what}: systemd-analyze --user verify (status {result.returncode}):\n"
+                  f"{output}")
             failures += 1
         else:
-            print("PASS  systemd-analyze --user verify accepts the README's units")
+            print(f"PASS  systemd-analyze --user verify accepts {what}'s units")
     finally:
         shutil.rmtree(home, ignore_errors=True)
+    return failures
+
+
+def main():
+    readme, exe = sys.argv[1], os.path.abspath(sys.argv[2])
+    failures = verify("the README", unit_texts(open(readme, encoding="utf-8").read().splitlines()),
+                      exe)
+    if len(sys.argv) > 3:
+        failures += verify("the manual page", unit_texts(rendered_manual_page(sys.argv[3])), exe)
     return 1 if failures else 0
 
 

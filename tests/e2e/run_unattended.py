@@ -1,17 +1,20 @@
 #!/usr/bin/python3
 """Scheduled starts of the built tarnwick executable: with no display, with a display that does
-not answer (a cron job after logout), and with one, each with Auto Execute on and off and the
-source present and missing. Checks the exit status, what went to standard error, and the files
-afterwards.
+not answer (a cron job after logout), with one that takes the connection and never answers (a
+stopped or hung X server), and with one, each with Auto Execute on and off and the source
+present and missing. Checks the exit status, what went to standard error, the time taken, and
+the files afterwards.
 
 Usage: /usr/bin/python3 tests/e2e/run_unattended.py <path-to-tarnwick>
 """
 
 import os
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -20,12 +23,45 @@ import run_e2e as e2e  # noqa: E402  (the X server and window helpers)
 SOURCE = b"nightly figures\r\n" * 100
 
 
-def free_display_number():
-    for number in range(150, 250):
+# The program gives a display 5 seconds to answer; a run against a hung one must end well
+# within this.
+HUNG_DISPLAY_RUN_S = 20
+
+
+def free_display_number(start=150):
+    for number in range(start, 250):
         if not os.path.exists(f"/tmp/.X{number}-lock") and \
                 not os.path.exists(f"/tmp/.X11-unix/X{number}"):
             return number
     raise e2e.Abort("no unused display number")
+
+
+class HungXServer:
+    """Listens where the X server of display `number` would, takes every connection and never
+    says a word, as a stopped server's socket does."""
+
+    def __init__(self, number):
+        os.makedirs("/tmp/.X11-unix", exist_ok=True)
+        self.path = f"/tmp/.X11-unix/X{number}"
+        self.listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.listener.bind(self.path)
+        self.listener.listen(8)
+        self.held = []
+        threading.Thread(target=self._take, daemon=True).start()
+
+    def _take(self):
+        while True:
+            try:
+                connection, _ = self.listener.accept()
+            except OSError:
+                return
+            self.held.append(connection)
+
+    def stop(self):
+        self.listener.close()
+        for connection in self.held:
+            connection.close()
+        os.unlink(self.path)
 
 
 def make_job(work, name, auto_execute, source_present, exe_given):
@@ -67,15 +103,22 @@ def run(exe_given, report, keep):
     base["XDG_RUNTIME_DIR"] = runtime
     xvfb, number = e2e.start_xvfb(work)
     keep["xvfb"] = xvfb
+    stale = free_display_number()
+    hung_number = free_display_number(stale + 1)
+    keep["hung"] = HungXServer(hung_number)
     displays = {
         "none": dict(base),
-        "stale": dict(base, DISPLAY=f":{free_display_number()}"),
+        "stale": dict(base, DISPLAY=f":{stale}"),
+        "hung": dict(base, DISPLAY=f":{hung_number}"),
         "present": dict(base, DISPLAY=f":{number}", QT_QPA_PLATFORM="xcb"),
     }
 
     for display_kind, env in displays.items():
         for auto_execute in (True, False):
             for source_present in (True, False):
+                if display_kind == "hung" and not source_present:
+                    continue  # each of these waits out the time limit
+
                 name = (f"{display_kind}-{'on' if auto_execute else 'off'}-"
                         f"{'source' if source_present else 'nosource'}")
                 exe, ini, source, target = make_job(work, name, auto_execute, source_present,
@@ -83,6 +126,7 @@ def run(exe_given, report, keep):
                 with open(ini, "rb") as f:
                     ini_before = f.read()
                 copy_due = auto_execute and source_present
+                started = time.monotonic()
                 proc = subprocess.Popen([exe], cwd=work, env=env, stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE, stdin=subprocess.DEVNULL,
                                         preexec_fn=e2e.die_with_parent)
@@ -102,6 +146,10 @@ def run(exe_given, report, keep):
                     continue
                 err = err.decode("utf-8", errors="replace")
                 lines = err.splitlines()
+                if display_kind == "hung":
+                    took = time.monotonic() - started
+                    report.check(f"{name}: gives up on the display in time",
+                                 took < HUNG_DISPLAY_RUN_S, f"took {took:.1f} s")
 
                 if display_kind == "present":
                     wanted = 1 if auto_execute and not source_present else 0
@@ -145,11 +193,13 @@ def main():
     if len(sys.argv) != 2:
         print(f"usage: {sys.argv[0]} <path-to-tarnwick>", file=sys.stderr)
         return 2
-    keep = {"work": None, "xvfb": None, "proc": None}
+    keep = {"work": None, "xvfb": None, "proc": None, "hung": None}
 
     def stop(_report):
         e2e.stop_process(keep["proc"])
         e2e.stop_process(keep["xvfb"])
+        if keep["hung"] is not None:
+            keep["hung"].stop()
 
     return e2e.run_checks("unattended runs",
                           lambda report: run(os.path.abspath(sys.argv[1]), report, keep), keep,

@@ -1,14 +1,18 @@
 #!/usr/bin/python3
-"""Installs a build into a temporary prefix and checks what a desktop and a packager see.
+"""Installs a build as a package stages it (DESTDIR, prefix /usr) in a temporary folder and
+checks what a desktop and a packager see.
 
-usage: check_install.py CMAKE CPACK BUILD_DIR VERSION APP_ID [--deb]
+usage: check_install.py CMAKE CPACK SOURCE_DIR BUILD_DIR VERSION APP_ID [--deb]
 
 The installed tree: files in their places, named consistently; the desktop entry and the
-metainfo pass their validators; the manual page renders and says what --help says; --help and
---version answer without a display and leave every settings file alone. With --deb, also builds
-the Debian package and checks its version and dependencies.
+metainfo pass their validators; the copyright file holds the licence; the manual page renders
+and says what --help says; --help and --version answer without a display and leave every
+settings file alone, and the installed program keeps its settings in the user's folder. With
+--deb, also builds the Debian package and checks its version, its dependencies and what lintian
+says of it.
 """
 
+import gzip
 import os
 import re
 import shutil
@@ -50,12 +54,14 @@ def contains_run(haystack, needle):
     return any(haystack[i:i + width] == needle for i in range(len(haystack) - width + 1))
 
 
-def check_installed_tree(prefix, app_id):
+def check_installed_tree(prefix, app_id, source):
     for path in ("bin/tarnwick",
                  f"share/applications/{app_id}.desktop",
                  f"share/icons/hicolor/scalable/apps/{app_id}.svg",
                  f"share/metainfo/{app_id}.metainfo.xml",
-                 "share/man/man1/tarnwick.1"):
+                 "share/man/man1/tarnwick.1.gz",
+                 "share/doc/tarnwick/copyright",
+                 "share/doc/tarnwick/changelog.gz"):
         check(os.path.isfile(os.path.join(prefix, path)), f"installed {path}")
     check(os.access(os.path.join(prefix, "bin/tarnwick"), os.X_OK), "bin/tarnwick is executable")
 
@@ -75,6 +81,15 @@ def check_installed_tree(prefix, app_id):
     check(component.findtext("launchable") == f"{app_id}.desktop",
           "metainfo launches the installed desktop entry")
     check(component.findtext("provides/binary") == "tarnwick", "metainfo provides tarnwick")
+    check(component.findtext("project_license") == "MIT", "metainfo names the MIT licence")
+
+    # Debian's format: the licence's terms indented by one, a blank line as " .".
+    copyright_text = open(os.path.join(prefix, "share/doc/tarnwick/copyright")).read()
+    license_text = open(os.path.join(source, "LICENSE")).read()
+    terms = license_text.split("\n\n", 2)[2].strip()
+    check(f"License: Expat\n" + "\n".join(" " + (line or ".") for line in terms.split("\n"))
+          in copyright_text, f"the copyright file holds LICENSE's terms: {copyright_text}")
+    check("\nCopyright: 2026 Hollenby\n" in copyright_text, "the copyright file names the holder")
 
     icon = os.path.join(prefix, f"share/icons/hicolor/scalable/apps/{app_id}.svg")
     check(ElementTree.parse(icon).getroot().tag == "{http://www.w3.org/2000/svg}svg",
@@ -97,11 +112,22 @@ def check_program(prefix, work, version):
     check(answers["--version"] == f"tarnwick {version}\n", f"--version: {answers['--version']!r}")
     help_text = answers["--help"]
     check(help_text.startswith("Usage: tarnwick"), f"--help starts with its usage: {help_text!r}")
-    settings = os.path.join(prefix, "bin/velmo.ini")
-    check(f"This executable uses {settings}, beside it." in " ".join(words(help_text)),
-          f"--help names {settings}: {help_text}")
-    check(not os.path.exists(settings), "--help and --version create no velmo.ini")
+    # Installed, it keeps its settings in the user's folder though it may write its own folder
+    # (the test's, or root's /usr/bin); an administrator's velmo.ini beside it is the job.
+    beside = os.path.join(prefix, "bin/velmo.ini")
+    in_config = os.path.join(work, "config/tarnwick/velmo.ini")
+    check(f"This executable uses {in_config}, as it is installed." in " ".join(words(help_text)),
+          f"--help names {in_config}: {help_text}")
+    check(not os.path.exists(beside), "--help and --version create no velmo.ini")
     check(not os.path.exists(os.path.join(work, "config")), "--help creates no settings folder")
+    with open(beside, "w") as provisioned:
+        provisioned.write("[Execution]\nImmediate=1\n")
+    try:
+        result = run([program, "--help"], env=environment, timeout=30)
+        check(f"This executable uses {beside}, beside it." in " ".join(words(result.stdout)),
+              f"--help names the administrator's {beside}: {result.stdout}")
+    finally:
+        os.remove(beside)
     return help_text
 
 
@@ -128,7 +154,7 @@ def check_read_only_install(prefix, work):
 
 
 def check_manual_page(prefix, help_text):
-    page = os.path.join(prefix, "share/man/man1/tarnwick.1")
+    page = os.path.join(prefix, "share/man/man1/tarnwick.1.gz")
     # No hyphenation or justification, in plain ASCII, so words come out as written.
     result = run(["man", "--warnings", "--no-hyphenation", "--no-justification", "-l", page],
                  env=dict(os.environ, LC_ALL="C", MANWIDTH="80", MAN_KEEP_FORMATTING=""))
@@ -136,13 +162,34 @@ def check_manual_page(prefix, help_text):
           f"man -l renders the page: {result.returncode} {result.stderr}")
     check("warning" not in result.stderr, f"the page renders without warnings: {result.stderr}")
     rendered = words(result.stdout)
+
+    # The sections man-pages(7) names, in its order, and in them what a reader looks for there.
+    sections = {}
+    heading = None
+    for line in result.stdout.splitlines():
+        if re.fullmatch(r"[A-Z][A-Z ]*", line):
+            heading = line
+            sections[heading] = ""
+        elif heading:
+            sections[heading] += line + "\n"
+    check(list(sections) == ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS",
+                             "ENVIRONMENT", "FILES", "EXAMPLES", "SEE ALSO"],
+          f"the page's sections: {list(sections)}")
+    for heading, wanted in {
+        "ENVIRONMENT": ["DISPLAY", "WAYLAND_DISPLAY", "XDG_CONFIG_HOME", "LC_ALL", "LC_TIME",
+                        "LANG"],
+        "FILES": ["[Files] Source", "[Files] Target", "[Execution] Immediate", "[Delete] Auto",
+                  "[Name] Auto"],
+        "EXAMPLES": ["tarnwick-nightly.timer", "crontab -e"],
+    }.items():
+        text = " ".join(words(sections.get(heading, "")))
+        for name in wanted:
+            check(re.search(rf"(^|\s){re.escape(name)}\b", text), f"{heading} names {name}")
     # Each paragraph and list entry of --help, as an unbroken run of words; the headings are
     # the page's section names, and the line naming this executable's file has no place there.
     for block in re.split(r"\n\s*\n", help_text.replace("Usage: ", "")):
-        lines = [line for line in block.splitlines()
-                 if not re.fullmatch(r"[A-Z][a-z ]*:", line)
-                 and not line.strip().startswith("This executable uses")]
-        if not lines:
+        lines = [line for line in block.splitlines() if not re.fullmatch(r"[A-Z][a-z ]*:", line)]
+        if not lines or lines[0].strip().startswith("This executable uses"):
             continue
         block_words = words("\n".join(lines))
         check(contains_run(rendered, block_words),
@@ -162,31 +209,68 @@ def check_debian_package(cpack, build, work, version):
         return
     package = os.path.join(output, packages[0])
     fields = {}
-    for field in ("Version", "Depends", "Maintainer", "Description"):
+    for field in ("Version", "Depends", "Recommends", "Maintainer", "Description"):
         fields[field] = run(["dpkg-deb", "-f", package, field]).stdout.strip()
     check(fields["Version"] == version, f"package version {fields['Version']}")
     depends = {item.split()[0] for item in fields["Depends"].split(", ")}
     for needed in ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libstdc++6", "libc6",
-                   "libqt6svg6", "fonts-liberation2", "qt6-wayland"):
+                   "libqt6svg6"):
         check(needed in depends, f"package depends on {needed}: {fields['Depends']}")
+    # The program runs without these: a stand-in font, XWayland.
+    recommends = set(fields["Recommends"].split(", "))
+    check(recommends == {"fonts-liberation2", "qt6-wayland"} and not recommends & depends,
+          f"recommends, does not depend on, the font and Wayland: {fields}")
     check(fields["Maintainer"] != "" and fields["Description"] != "",
           f"maintainer and description set: {fields}")
     contents = run(["dpkg-deb", "-c", package]).stdout
-    check("./usr/bin/tarnwick" in contents and "./usr/share/man/man1/tarnwick.1" in contents,
+    check("./usr/bin/tarnwick" in contents and "./usr/share/man/man1/tarnwick.1.gz" in contents,
           f"package installs under /usr: {contents}")
+    check_changelog(package, work, version)
+    check_lintian(package)
+
+
+def check_changelog(package, work, version):
+    """The release history's newest entry is this version."""
+    unpacked = os.path.join(work, "unpacked")
+    subprocess.run(["dpkg-deb", "-x", package, unpacked], check=True)
+    with gzip.open(os.path.join(unpacked, "usr/share/doc/tarnwick/changelog.gz"), "rt") as file:
+        first = file.readline()
+    check(first.startswith(f"tarnwick ({version}) "), f"the changelog starts with {version}: {first}")
+
+
+# Info tags left on purpose, with the reason.
+LINTIAN_ALLOWED = {
+    # Words run together in the program's data, not in any text: the optimiser keeps the first
+    # 16 bytes of "Auto Execute: Off" apart from its last one, next to "The source ...".
+    "spelling-error-in-binary",
+}
+
+
+def check_lintian(package):
+    """Clean by Debian's own checker, pedantic and informational tags included."""
+    result = run(["lintian", "--pedantic", "--display-info", "--fail-on", "none",
+                  "--no-tag-display-limit", package], timeout=120)
+    tags = [line for line in result.stdout.splitlines() if re.match(r"[EWIPX]: ", line)]
+    check(result.returncode == 0, f"lintian runs: {result.returncode} {result.stderr}")
+    unexpected = [line for line in tags
+                  if not (line.startswith("I: ") and line.split()[2] in LINTIAN_ALLOWED)]
+    check(not unexpected, "lintian reports:\n" + "\n".join(unexpected))
 
 
 def main():
-    cmake, cpack, build, version, app_id = sys.argv[1:6]
-    deb = "--deb" in sys.argv[6:]
+    cmake, cpack, source, build, version, app_id = sys.argv[1:7]
+    deb = "--deb" in sys.argv[7:]
     work = tempfile.mkdtemp(prefix="tarnwick-install-")
     try:
-        prefix = os.path.join(work, "usr")
-        result = run([cmake, "--install", build, "--prefix", prefix])
+        # Staged as a package is: what the program finds beside itself is the same.
+        stage = os.path.join(work, "stage")
+        prefix = stage + "/usr"
+        result = run([cmake, "--install", build, "--prefix", "/usr"],
+                     env=dict(os.environ, DESTDIR=stage))
         if result.returncode != 0:
             print(result.stdout, result.stderr)
             return 1
-        check_installed_tree(prefix, app_id)
+        check_installed_tree(prefix, app_id, source)
         help_text = check_program(prefix, work, version)
         check_read_only_install(prefix, work)
         check_manual_page(prefix, help_text)

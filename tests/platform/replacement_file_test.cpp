@@ -121,10 +121,33 @@ TEST(ReplacementFileTest, KilledWritersFileIsRemovedByTheNextWriteOnceNobodyHold
   }
 }
 
+// Where a name, once given, can never be taken back, a temporary file must get none: a new file
+// is written under its own name, an existing one in place.
+TEST(ReplacementFileTest, AppendOnlyFolderIsLeftWithNoTemporaryName) {
+  for (const TemporaryFile kind : {TemporaryFile::kUnnamedWherePossible, TemporaryFile::kNamed}) {
+    SCOPED_TRACE(KindName(kind));
+    TempFolder folder;
+    const testing::AppendOnlyFolder append_only(PathText(folder.Path()));
+    if (!append_only.Made()) GTEST_SKIP() << append_only.Reason();
+    for (const std::string contents : {"a new file", "then shorter"}) {
+      ReplacementFile file(folder / "file.txt", kind);
+      if (!file.Open()) {
+        ASSERT_TRUE(file.MayWriteInPlaceInstead());
+        ASSERT_TRUE(file.OpenInPlace());
+      }
+      ASSERT_TRUE(file.WriteAll(contents.data(), contents.size()));
+      ASSERT_TRUE(file.Commit(/*flush=*/true));
+      EXPECT_EQ(ReadFile(folder / "file.txt"), contents);
+      EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"file.txt"});
+    }
+  }
+}
+
 TEST(ReplacementFileTest, SettingsWriteRemovesAKilledWritersLeftoverBesideIt) {
   TempFolder folder;
   const std::string leftover = folder / (std::string(kTemporaryPrefix) + "Zz9Yy8");
   WriteFile(leftover, "[Files]\nSource=/half");
+  testing::SetOurTemporaryMark(leftover, true);
   fs::last_write_time(leftover, fs::last_write_time(leftover) - std::chrono::hours(1));
 
   SettingsFile(folder / "velmo.ini").WriteSettingFlag("Name", "Auto", true);

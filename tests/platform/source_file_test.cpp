@@ -67,7 +67,8 @@ TEST(SourceFileTest, RemovesOnlyTheFileItWasShownUnchanged) {
     const std::optional<FileSnapshot> before = SnapshotOf(path);
     ASSERT_TRUE(before.has_value());
     c.change(path);
-    EXPECT_EQ(RemoveFileIfUnchanged(path, *before), c.removed);
+    EXPECT_EQ(RemoveFileIfUnchanged(path, *before).result,
+              c.removed ? RemoveOutcome::Result::kRemoved : RemoveOutcome::Result::kChanged);
     EXPECT_EQ(fs::exists(NativePath(path)), c.what != std::string("gone") && !c.removed);
   }
 }

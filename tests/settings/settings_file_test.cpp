@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "platform/file_update_lock.h"
@@ -13,6 +14,7 @@
 namespace tarnwick {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::ReadFile;
 using testing::TempFolder;
 using testing::WriteFile;
@@ -30,6 +32,61 @@ TEST(SettingsFileTest, MissingFileGivesTheDefaults) {
   EXPECT_EQ(settings.ReadSettingText("Files", "Target", "Target  \t"), "Target");
   EXPECT_FALSE(settings.ReadSettingFlag("Execution", "Immediate", false));
   EXPECT_TRUE(settings.ReadSettingFlag("Execution", "Immediate", true));
+}
+
+// Something at the file's place that is no settings file: reading it would hang (a pipe), never
+// end (a device) or give nonsense. Reads say which, naming the file; writes refuse, touching
+// nothing.
+TEST(SettingsFileTest, WhatCannotBeReadAsSettingsIsReportedNotRead) {
+  struct Case {
+    const char* what;
+    std::function<bool(const std::string& path)> make;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"a folder", [](const std::string& path) { return fs::create_directory(NativePath(path)); },
+       "it is a folder"},
+      {"not text",
+       [](const std::string& path) {
+         WriteFile(path, std::string("[Files]\nSource=\0\x01\x02", 18));
+         return true;
+       },
+       "it is not text"},
+      {"a pipe", [](const std::string& path) { return testing::posix::MakePipe(path); },
+       "it is not a regular file"},
+      {"a link to an endless device",
+       [](const std::string& path) {
+         std::error_code error;
+         fs::create_symlink("/dev/zero", path, error);
+         return !error;
+       },
+       "it is not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    const std::string path = folder / "velmo.ini";
+    if (!c.make(path)) {
+      EXPECT_FALSE(testing::kPosix) << "cannot make " << c.what;
+      continue;  // pipes and links to devices are Linux's
+    }
+    SettingsFile settings(path);
+    try {
+      settings.ReadSettingFlag("Execution", "Immediate", false);
+      ADD_FAILURE() << "read";
+    } catch (const SettingsReadError& error) {
+      EXPECT_EQ(std::string(error.what()),
+                "The settings file " + path + " cannot be read: " + c.why);
+    }
+    try {
+      settings.WriteSettingFlag("Name", "Auto", true);
+      ADD_FAILURE() << "written";
+    } catch (const SettingsWriteError& error) {
+      EXPECT_EQ(std::string(error.what()), "Unable to write to " + path);
+      EXPECT_EQ(error.Reason(), c.why);
+    }
+    EXPECT_EQ(testing::NamesIn(PathText(folder.Path())), std::vector<std::string>{"velmo.ini"});
+  }
 }
 
 TEST(SettingsFileTest, FlagsReadAsIntegersWithTheDefaultForAnythingElse) {

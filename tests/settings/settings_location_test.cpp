@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 
+#include "app/version.h"
 #include "settings/settings_file.h"
 #include "support/test_support.h"
 
@@ -115,6 +116,53 @@ TEST_F(SettingsLocationTest, AnInstalledProgramKeepsItsSettingsInAPrivateConfigF
   }
   EXPECT_TRUE(
       SettingsFile::BesideExecutable(executable).ReadSettingFlag("Execution", "Immediate", false));
+}
+
+// Trees as cmake --install makes them under any prefix or DESTDIR, in folders this test may
+// write (so root may write /usr/bin): the installed program still keeps its settings in the
+// user's folder, unless an administrator put a velmo.ini beside it.
+TEST(InstalledProgramTest, KeepsItsSettingsInTheUsersFolderUnlessOneIsBesideIt) {
+  TempFolder folder;
+  const std::string our_entry = std::string("share/applications/") + kApplicationId + ".desktop";
+  for (const std::string tree : {"usr/", "provisioned/", "jobs/"}) {
+    fs::create_directories(folder.Path() / tree / "bin");
+    fs::create_directories(folder.Path() / tree / "share/applications");
+  }
+  WriteFile(folder / ("usr/" + our_entry), "");
+  WriteFile(folder / ("provisioned/" + our_entry), "");
+  WriteFile(folder / "provisioned/bin/velmo.ini", "[Execution]\nImmediate=1\n");
+  // Some other program's tree: a copy job put in its bin folder is still a copy job.
+  WriteFile(folder / "jobs/share/applications/org.example.other.desktop", "");
+
+  const std::string config = folder / "config";
+  const Environment environment{{"XDG_CONFIG_HOME", config}, {"APPDATA", config}};
+  struct Case {
+    const char* executable;
+    bool installed;
+    std::string expected;
+    bool in_user_config;
+  };
+  const Case cases[] = {
+      {"usr/bin/tarnwick", true, folder / "config/tarnwick/velmo.ini", true},
+      {"provisioned/bin/tarnwick", true, folder / "provisioned/bin/velmo.ini", false},
+      {"jobs/bin/tarnwick", false, folder / "jobs/bin/velmo.ini", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsInstalledProgram(folder / c.executable), c.installed) << c.executable;
+    const SettingsLocation location =
+        LocateSettingsFile(folder / c.executable, ReaderOf(environment));
+    EXPECT_EQ(location.path, c.expected) << c.executable;
+    EXPECT_EQ(location.in_user_config, c.in_user_config) << c.executable;
+    EXPECT_EQ(location.installed, c.in_user_config) << c.executable;
+  }
+
+  const testing::ScopedVariable config_home(testing::kPosix ? "XDG_CONFIG_HOME" : "APPDATA",
+                                            config);
+  SettingsFile settings =
+      SettingsFile::BesideExecutable(FixedExecutableLocation(folder / "usr/bin/tarnwick"));
+  settings.WriteSettingFlag("Name", "Auto", true);
+  EXPECT_EQ(ReadFile(folder / "config/tarnwick/velmo.ini").substr(0, 6), "[Name]");
+  EXPECT_FALSE(fs::exists(folder.Path() / "usr/bin/velmo.ini"));
 }
 
 struct ConfigFolderCase {

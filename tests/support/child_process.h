@@ -50,6 +50,10 @@ class ChildProcess {
     return status_;
   }
 
+  void Signal(int signal_number) {
+    if (pid_ > 0) ::kill(pid_, signal_number);
+  }
+
   int Kill() {
     if (pid_ > 0) ::kill(pid_, SIGKILL);
     return Wait();

@@ -73,6 +73,11 @@ class TempFolder {
 // Gives a file or folder the Windows "hidden" attribute; false where there is none.
 bool MarkHidden(const std::string& path);
 
+// Gives a file the mark this program's own temporary files carry (an extended attribute on
+// Linux, the hidden attribute on Windows), as a killed write leaves one, or takes it away. False
+// where the file system cannot make the file so: there a temporary file's name alone counts.
+bool SetOurTemporaryMark(const std::string& path, bool marked);
+
 // Changes what a file says about itself but not its contents: its permission bits on Linux,
 // its hidden attribute on Windows.
 void ChangeAttributesOnly(const std::string& path);
@@ -139,6 +144,24 @@ class FolderTakingNoNewFiles {
   std::string reason_;
   std::intptr_t handle_ = -1;  // what holds the folder while it refuses
   std::string saved_;          // what it was before
+};
+
+// A folder where names may be added but never replaced or removed: the append-only attribute
+// on Linux (as root, where the file system has it). Taken back when this goes. Windows has none.
+class AppendOnlyFolder {
+ public:
+  explicit AppendOnlyFolder(const std::string& folder);
+  ~AppendOnlyFolder();
+  AppendOnlyFolder(const AppendOnlyFolder&) = delete;
+  AppendOnlyFolder& operator=(const AppendOnlyFolder&) = delete;
+  bool Made() const { return made_; }
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  std::intptr_t handle_ = -1;
+  int saved_flags_ = 0;
+  bool made_ = false;
+  std::string reason_;
 };
 
 // Sets one environment variable of this process, and puts it back when it goes.

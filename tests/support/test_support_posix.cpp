@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/temporary_files_posix.h"
 #include "support/child_process.h"
 #include "support/test_support.h"
 
@@ -21,6 +22,11 @@ const int kNameTakenError = EEXIST;
 std::string Native(std::string_view slash_path) { return std::string(slash_path); }
 
 bool MarkHidden(const std::string&) { return false; }
+
+bool SetOurTemporaryMark(const std::string& path, bool marked) {
+  if (marked) return ::setxattr(path.c_str(), kTemporaryMark, "1", 1, 0) == 0;
+  return ::removexattr(path.c_str(), kTemporaryMark) == 0 || errno == ENODATA;
+}
 
 void ChangeAttributesOnly(const std::string& path) { fs::permissions(path, fs::perms(0600)); }
 
@@ -43,27 +49,46 @@ bool TmpfsMount::MakeReadOnly() {
   return ::mount("tmpfs", where_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
 }
 
+namespace {
+
+// Adds `flag` to the folder's attributes (chattr): the folder's fd, its flags before, and
+// whether it took.
+bool AddFolderFlag(const std::string& folder, int flag, std::intptr_t& handle, int& saved) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  handle = fd;
+  saved = 0;
+  if (fd < 0 || ::ioctl(fd, FS_IOC_GETFLAGS, &saved) != 0) return false;
+  int set = saved | flag;
+  return ::ioctl(fd, FS_IOC_SETFLAGS, &set) == 0;
+}
+
+void PutFolderFlagsBack(std::intptr_t handle, int saved, bool made) {
+  const int fd = static_cast<int>(handle);
+  if (made) ::ioctl(fd, FS_IOC_SETFLAGS, &saved);
+  if (fd >= 0) ::close(fd);
+}
+
+}  // namespace
+
 // Even root may then create no file in it, while the files already in it may still be written.
 FolderTakingNoNewFiles::FolderTakingNoNewFiles(const std::string& folder) : folder_(folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   int flags = 0;
-  if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-    int set = flags | FS_IMMUTABLE_FL;
-    made_ = ::ioctl(fd, FS_IOC_SETFLAGS, &set) == 0;
-  }
+  made_ = AddFolderFlag(folder, FS_IMMUTABLE_FL, handle_, flags);
   if (!made_) reason_ = "cannot make a folder immutable here: " + std::string(std::strerror(errno));
-  handle_ = fd;
   saved_ = std::to_string(flags);
 }
 
 FolderTakingNoNewFiles::~FolderTakingNoNewFiles() {
-  const int fd = static_cast<int>(handle_);
-  if (made_) {
-    int flags = std::stoi(saved_);
-    ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-  }
-  if (fd >= 0) ::close(fd);
+  PutFolderFlagsBack(handle_, std::stoi(saved_), made_);
 }
+
+AppendOnlyFolder::AppendOnlyFolder(const std::string& folder) {
+  made_ = AddFolderFlag(folder, FS_APPEND_FL, handle_, saved_flags_);
+  if (!made_)
+    reason_ = "cannot make a folder append-only here: " + std::string(std::strerror(errno));
+}
+
+AppendOnlyFolder::~AppendOnlyFolder() { PutFolderFlagsBack(handle_, saved_flags_, made_); }
 
 ScopedVariable::ScopedVariable(const char* name, const std::string& value) : name_(name) {
   if (const char* old = std::getenv(name)) old_ = old;

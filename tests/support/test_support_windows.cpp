@@ -23,6 +23,15 @@ bool MarkHidden(const std::string& path) {
   return ::SetFileAttributesW(NativePath(path).c_str(), FILE_ATTRIBUTE_HIDDEN) != 0;
 }
 
+bool SetOurTemporaryMark(const std::string& path, bool marked) {
+  const std::wstring name = Utf16FromUtf8(path);
+  if (!::SetFileAttributesW(name.c_str(), marked ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL)) {
+    return false;
+  }
+  // Wine shows every file whose name starts with a dot as hidden.
+  return ((::GetFileAttributesW(name.c_str()) & FILE_ATTRIBUTE_HIDDEN) != 0) == marked;
+}
+
 void ChangeAttributesOnly(const std::string& path) {
   const std::wstring name = Utf16FromUtf8(path);
   ::SetFileAttributesW(name.c_str(), ::GetFileAttributesW(name.c_str()) ^ FILE_ATTRIBUTE_HIDDEN);
@@ -166,5 +175,11 @@ bool RunningAsRoot() { return false; }
 int RunAs(unsigned, const std::function<int()>&) { return 77; }
 
 }  // namespace posix
+
+AppendOnlyFolder::AppendOnlyFolder(const std::string&) {
+  reason_ = "Windows has no append-only folders";
+}
+
+AppendOnlyFolder::~AppendOnlyFolder() = default;
 
 }  // namespace tarnwick::testing

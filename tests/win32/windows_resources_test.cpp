@@ -43,6 +43,7 @@ TEST(WindowsResourcesTest, VersionInformationNamesTheProgramAndItsMaker) {
   EXPECT_EQ(VersionText(info, L"ProductName"), "Tarnwick");
   EXPECT_EQ(VersionText(info, L"FileVersion"), "1.5.0.0");
   EXPECT_EQ(VersionText(info, L"OriginalFilename"), "tarnwick.exe");
+  EXPECT_EQ(VersionText(info, L"LegalCopyright"), "Copyright (c) 2026 Hollenby");
 }
 
 TEST(WindowsResourcesTest, IconComesInEverySizeWindowsAsksFor) {

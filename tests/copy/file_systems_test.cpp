@@ -1,0 +1,170 @@
+// Copies, replacements, moves and settings writes on the file systems backups really go to,
+// each with its own ways to lose a file: FAT stores no modes, FAT and exFAT keep times to a
+// second or two, and a bindfs view (as a loopback network mount) hides which file is which.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "copy/copy_test_fixture.h"
+#include "support/mounted_file_system.h"
+
+namespace tarnwick {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CopyCommandTest;
+using testing::FileSystemKind;
+using testing::MountedFileSystem;
+using testing::ReadFile;
+using testing::WriteFile;
+
+constexpr OptionState kMove = OptionState::kOn;
+constexpr OptionState kCopy = OptionState::kOff;
+
+// `count` blocks of text that differ from block to block.
+std::string Blocks(std::size_t count) {
+  std::string text;
+  for (int i = 0; text.size() < count * kCopyBlockSize; ++i) text += std::to_string(i) + ";";
+  text.resize(count * kCopyBlockSize);
+  return text;
+}
+
+// Runs `action` just before block number `at` (from 1) is written, then writes as usual.
+BlockWriter ActBeforeBlock(int at, std::function<void()> action) {
+  auto calls = std::make_shared<int>(0);
+  return [=](ReplacementFile& output, const char* data, std::size_t size) {
+    if (++*calls == at) action();
+    return output.Write(data, size);
+  };
+}
+
+// A file with just `contents`. FUSE's FAT server ignores O_TRUNC, so an ofstream would leave the
+// tail of a longer file there.
+void Rewrite(const std::string& path, const std::string& contents) {
+  fs::remove(path);
+  WriteFile(path, contents);
+}
+
+// The source and the output folder on the mounted file system.
+class FileSystemTest : public CopyCommandTest,
+                       public ::testing::WithParamInterface<FileSystemKind> {
+ protected:
+  void SetUp() override {
+    mount_ = std::make_unique<MountedFileSystem>(GetParam(), PathText(folder.Path()));
+    if (!mount_->Mounted()) GTEST_SKIP() << mount_->Reason();
+    const std::string on = mount_->Folder();
+    fs::create_directories(on + "/src");
+    fs::create_directories(on + "/out");
+    source_ = on + "/src/report.txt";
+    out_ = on + "/out";
+    WriteFile(source_, "twelve bytes");
+    state_.SetSourceText(source_);
+    state_.SetTargetText(out_);
+  }
+
+  // Unmounted before the temporary folder goes.
+  std::unique_ptr<MountedFileSystem> mount_;
+};
+
+TEST_P(FileSystemTest, CopiesAndReplacesAnEarlierCopy) {
+  Button1Click(state_, services);
+  Rewrite(source_, "a second, longer version");
+  Button1Click(state_, services);
+  Rewrite(source_, "third");
+  Button1Click(state_, services);
+
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().front();
+  EXPECT_EQ(ReadFile(Out("report.txt")), "third");
+  EXPECT_EQ(FilesIn(out_), std::vector<std::string>{"report.txt"});
+  EXPECT_EQ(AutoExecuteCaption(state_), "DONE");
+}
+
+TEST_P(FileSystemTest, MoveDeletesOnlyASourceThatMatchesItsCopy) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& source)> change;
+    bool source_deleted;
+  };
+  const Case cases[] = {
+      {"unchanged", [](const std::string&) {}, true},
+      // Within the second the file was written in: FAT and exFAT keep no finer time, so only
+      // its contents tell.
+      {"edited in place at the same size",
+       [](const std::string& source) {
+         std::fstream(source, std::ios::in | std::ios::out | std::ios::binary) << "EDITED";
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.shown.clear();
+    fs::remove(Out("report.txt"));
+    const std::string original = Blocks(6);
+    Rewrite(source_, original);
+    state_.SetAutoDelete(kMove);
+    services.write_block = ActBeforeBlock(3, [&] { c.change(source_); });
+
+    Button1Click(state_, services);
+
+    EXPECT_EQ(ReadFile(Out("report.txt")), original);
+    EXPECT_EQ(AutoExecuteCaption(state_), "DONE");
+    if (c.source_deleted) {
+      EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().front();
+      EXPECT_FALSE(fs::exists(source_));
+    } else {
+      ExpectWarning(source_ + " could not be deleted.");
+      EXPECT_EQ(ReadFile(source_).substr(0, 6), "EDITED");
+    }
+    EXPECT_EQ(FilesIn(out_), std::vector<std::string>{"report.txt"});
+  }
+}
+
+TEST_P(FileSystemTest, SettingsFileIsWrittenAgainAndAgain) {
+  const std::string settings_path = mount_->Folder() + "/job/velmo.ini";
+  fs::create_directories(mount_->Folder() + "/job");
+  SettingsFile settings(settings_path);
+  for (const bool on : {true, false, true}) {
+    settings.WriteSettingFlag("Name", "Auto", on);
+    EXPECT_EQ(settings.ReadSettingFlag("Name", "Auto", !on), on);
+  }
+  EXPECT_EQ(FilesIn(mount_->Folder() + "/job"), std::vector<std::string>{"velmo.ini"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Mounted, FileSystemTest,
+                         ::testing::Values(FileSystemKind::kTmpfs, FileSystemKind::kExt4,
+                                           FileSystemKind::kFat32, FileSystemKind::kExfat,
+                                           FileSystemKind::kBindfsView),
+                         [](const auto& info) { return std::string(testing::NameOf(info.param)); });
+
+// A target folder that is another view of the source's own folder, where the file system cannot
+// tell the two names are one file, and where no new file may be made: the copy is written over
+// the destination in place, which is the source itself, and must give it back its own bytes.
+TEST_F(CopyCommandTest, CopyOntoTheSourceThroughAnotherViewOfItsFolderKeepsItWhole) {
+  const std::string original = Blocks(5) + "and a tail";
+  WriteFile(source_, original);
+  MountedFileSystem view(PathText(folder.Path() / "src"), PathText(folder.Path()));
+  if (!view.Mounted()) GTEST_SKIP() << view.Reason();
+  state_.SetTargetText(view.Folder());
+  for (const OptionState auto_delete : {kCopy, kMove}) {
+    SCOPED_TRACE(std::string(CaptionOf(auto_delete, caption::kAutoDelete)));
+    boxes.shown.clear();
+    state_.SetAutoDelete(auto_delete);
+    {
+      const testing::FolderTakingNoNewFiles locked(folder / "src");
+      if (!locked.Made()) GTEST_SKIP() << locked.Reason();
+      Button1Click(state_, services);
+    }
+    EXPECT_EQ(ReadFile(source_), original);
+    if (auto_delete == kMove) {
+      ExpectWarning(source_ + " could not be deleted.");
+    } else {
+      EXPECT_TRUE(boxes.shown.empty()) << boxes.Texts().front();
+    }
+  }
+  EXPECT_EQ(FilesIn(folder / "src"), std::vector<std::string>{"report.txt"});
+}
+
+}  // namespace
+}  // namespace tarnwick

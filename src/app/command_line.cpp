@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <exception>
 
-#include "app/version.h"
 #include "settings/settings_location.h"
+#include "version.h"
 
 namespace tarnwick {
 

@@ -5,8 +5,8 @@
 #include "app/error_guard.h"
 #include "app/startup.h"
 #include "app/unattended.h"
-#include "app/version.h"
 #include "chooser/chooser_folder.h"
+#include "version.h"
 
 namespace tarnwick {
 

@@ -7,8 +7,8 @@
 
 #include "app/command_line.h"
 #include "app/startup.h"
-#include "app/version.h"
 #include "settings/settings_file.h"
+#include "version.h"
 
 namespace tarnwick {
 
@@ -94,41 +94,12 @@ std::string Key(const char* section, const char* key) {
   return "[" + std::string(section) + "] " + key;
 }
 
-}  // namespace
-
-std::string ManualPage() {
-  const HelpDocument& document = TheHelpDocument();
-  const std::string version = VersionText();
-  Page page;
-  page.Raw(".TH TARNWICK 1 \"\" \"" +
-           Roff(std::string_view(version).substr(0, version.size() - 1)) +
-           "\" \"User Commands\"\n");
-  // Paths and names are not to be broken at a hyphen.
-  page.Raw(".nh\n");
-  page.Section("NAME");
-  page.Raw("tarnwick \\- " + Roff(document.summary) + "\n");
-  page.Section("SYNOPSIS");
-  page.Raw(".B tarnwick\n" + Roff(document.usage) + "\n");
-
-  page.Section("DESCRIPTION");
-  page.Items(HelpItems(""));
-  page.Paragraph(
-      "In the window, From chooses the file and To opens the folder chooser below it "
-      "(double-click a folder, or pick a volume); the big button copies. Double-click the about "
-      "text to fold the window again.");
-  page.Subsection(kUnattendedHeading);
-  page.Items(HelpItems(kUnattendedHeading));
-
-  page.Section(Upper(kOptionsHeading));
-  page.Items(HelpItems(kOptionsHeading));
-
-  page.Section(Upper(kExitStatusHeading));
-  page.Items(HelpItems(kExitStatusHeading));
-
+void WriteEnvironment(Page& page) {
   page.Section("ENVIRONMENT");
   page.Term("DISPLAY",
             "The X display the window opens on. When neither it nor WAYLAND_DISPLAY names a "
-            "display that answers, the program runs without a window (see Unattended runs).");
+            "display that answers within 5 seconds, the program runs without a window (see "
+            "Unattended runs).");
   page.Term("WAYLAND_DISPLAY",
             "The Wayland display the window opens on, natively, before DISPLAY is tried.");
   page.Term("XDG_CONFIG_HOME",
@@ -141,7 +112,9 @@ std::string ManualPage() {
   page.Term("LC_ALL, LC_TIME, LANG",
             "The first of them that is set names the locale whose date and time format Auto Name "
             "uses, with \"-\" in place of the characters a file name cannot hold.");
+}
 
+void WriteFiles(Page& page) {
   page.Section("FILES");
   page.Items(HelpItems(kSettingsHeading));
   page.Paragraph("Run tarnwick --help to see which file a given executable uses.");
@@ -169,15 +142,9 @@ std::string ManualPage() {
       "The three options are written as 1 or 0 the moment they are switched. They are read as "
       "integers, on when not zero: decimal, or hexadecimal after 0x or $. So 1, 2, -1 and 0x10 "
       "are on; 0, yes, true, an empty value and a missing key are off.");
+}
 
-  page.Section("EXAMPLES");
-  page.Subsection("A copy job");
-  page.Paragraph("Give the job a folder and a copy of the program of its own:");
-  page.Example({"mkdir -p ~/jobs/nightly-report", "cp /usr/bin/tarnwick ~/jobs/nightly-report/",
-                "~/jobs/nightly-report/tarnwick"});
-  page.Paragraph(
-      "Choose the file, the folder and the options, and close the window: the job is kept in "
-      "~/jobs/nightly-report/velmo.ini.");
+void WriteTimerExample(Page& page) {
   page.Subsection("A systemd timer");
   page.Paragraph(
       "Switch Auto Execute on in the job's window. Then the service unit "
@@ -195,12 +162,57 @@ std::string ManualPage() {
   page.Paragraph("Each run's messages go to the journal; the status shows the last exit status:");
   page.Example({"journalctl --user -u tarnwick-nightly.service",
                 "systemctl --user status tarnwick-nightly.service"});
+}
+
+void WriteExamples(Page& page) {
+  page.Section("EXAMPLES");
+  page.Subsection("A copy job");
+  page.Paragraph("Give the job a folder and a copy of the program of its own:");
+  page.Example({"mkdir -p ~/jobs/nightly-report", "cp /usr/bin/tarnwick ~/jobs/nightly-report/",
+                "~/jobs/nightly-report/tarnwick"});
+  page.Paragraph(
+      "Choose the file, the folder and the options, and close the window: the job is kept in "
+      "~/jobs/nightly-report/velmo.ini.");
+  WriteTimerExample(page);
   page.Subsection("A cron line");
   page.Paragraph(
       "cron starts its jobs without a display and mails what they write. With crontab -e, every "
       "night at 22:00:");
   page.Example({"0 22 * * * $HOME/jobs/nightly-report/tarnwick"});
+}
 
+}  // namespace
+
+std::string ManualPage() {
+  const HelpDocument& document = TheHelpDocument();
+  const std::string version = VersionText();
+  Page page;
+  page.Raw(".TH TARNWICK 1 \"\" \"" +
+           Roff(std::string_view(version).substr(0, version.size() - 1)) +
+           "\" \"User Commands\"\n");
+  // Paths and names are not to be broken at a hyphen.
+  page.Raw(".nh\n");
+  page.Section("NAME");
+  page.Raw("tarnwick \\- " + Roff(document.summary) + "\n");
+  page.Section("SYNOPSIS");
+  page.Raw(".B tarnwick\n" + Roff(document.usage) + "\n");
+
+  page.Section("DESCRIPTION");
+  page.Items(HelpItems(""));
+  page.Paragraph(
+      "In the window, From chooses the file and To opens the folder chooser below it "
+      "(double-click a folder, or pick a volume); the big button copies. Double-click the about "
+      "text to fold the window again.");
+  page.Subsection(kUnattendedHeading);
+  page.Items(HelpItems(kUnattendedHeading));
+
+  page.Section(Upper(kOptionsHeading));
+  page.Items(HelpItems(kOptionsHeading));
+  page.Section(Upper(kExitStatusHeading));
+  page.Items(HelpItems(kExitStatusHeading));
+  WriteEnvironment(page);
+  WriteFiles(page);
+  WriteExamples(page);
   page.Section("SEE ALSO");
   page.References({"crontab(5)", "systemd.timer(5)", "systemd.service(5)", "journalctl(1)"});
   return page.Text();

@@ -1,7 +1,6 @@
 #include "app/startup.h"
 
 #include "app/error_guard.h"
-#include "app/version.h"
 #include "chooser/chooser_folder.h"
 #include "commands/copy_command.h"
 #include "commands/selection.h"
@@ -10,6 +9,7 @@
 #include "platform/user_config.h"
 #include "settings/settings_file.h"
 #include "settings/settings_location.h"
+#include "version.h"
 
 namespace tarnwick {
 

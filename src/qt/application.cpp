@@ -2,10 +2,10 @@
 
 #include <QIcon>
 
-#include "app/version.h"
 #include "qt/copy_progress_painter.h"
 #include "qt/main_window.h"
 #include "qt/qt_platform.h"
+#include "version.h"
 
 namespace tarnwick {
 

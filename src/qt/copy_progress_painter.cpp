@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QWindow>
 
-#include "app/version.h"
+#include "version.h"
 
 namespace tarnwick {
 

@@ -14,9 +14,9 @@
 #include <cmath>
 #include <string_view>
 
-#include "app/version.h"
 #include "commands/selection.h"
 #include "qt/fitting_font.h"
+#include "version.h"
 #include "view/display_form.h"
 #include "view/window_layout.h"
 

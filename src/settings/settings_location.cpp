@@ -1,8 +1,8 @@
 #include "settings/settings_location.h"
 
-#include "app/version.h"
 #include "platform/path_text.h"
 #include "settings/settings_file.h"
+#include "version.h"
 
 namespace tarnwick {
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "app/version.h"
 #include "platform/utf16_windows.h"
+#include "version.h"
 #include "win32/control_placer.h"
 
 namespace tarnwick {

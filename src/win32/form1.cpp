@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-#include "app/version.h"
 #include "commands/selection.h"
 #include "platform/utf16_windows.h"
+#include "version.h"
 #include "view/display_form.h"
 
 namespace tarnwick {

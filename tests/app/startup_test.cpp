@@ -6,12 +6,12 @@
 
 #include "app/error_guard.h"
 #include "app/form_logic.h"
-#include "app/version.h"
 #include "commands/copy_command.h"
 #include "commands/selection.h"
 #include "platform/current_folder.h"
 #include "settings/settings_file.h"
 #include "support/test_support.h"
+#include "version.h"
 
 namespace tarnwick {
 namespace {

@@ -6,9 +6,9 @@
 #include <optional>
 #include <span>
 
-#include "app/version.h"
 #include "settings/settings_file.h"
 #include "support/test_support.h"
+#include "version.h"
 
 namespace tarnwick {
 namespace {

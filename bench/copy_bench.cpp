@@ -102,12 +102,8 @@ int main(int argc, char** argv) {
 
   tarnwick::bench::ScratchFolder scratch;
   tarnwick::bench::scratch = &scratch;
-  tarnwick::bench::RatioReporter reporter(
-      benchmark::CreateDefaultDisplayReporter(),
+  return tarnwick::bench::RunWithRatio(
       "CopySourceToTarget over the plain loop (real time per copy of " +
           std::to_string(tarnwick::bench::kSourceBytes / tarnwick::bench::kMebibyte) + " MiB)",
       tarnwick::bench::kPlainLoopName, tarnwick::bench::kCommandName);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
 }

@@ -126,12 +126,8 @@ int main(int argc, char** argv) {
 
   tarnwick::bench::ScratchFolder scratch;
   tarnwick::bench::scratch = &scratch;
-  tarnwick::bench::RatioReporter reporter(
-      benchmark::CreateDefaultDisplayReporter(),
+  return tarnwick::bench::RunWithRatio(
       "ShowFolder over directory_iterator and std::sort (real time per fill of " +
           std::to_string(tarnwick::bench::kSubfolderCount) + " subfolders)",
       tarnwick::bench::kIteratorSortName, tarnwick::bench::kShowFolderName);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
 }

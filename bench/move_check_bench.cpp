@@ -86,11 +86,7 @@ int main(int argc, char** argv) {
 
   tarnwick::bench::ScratchFolder scratch;
   tarnwick::bench::scratch = &scratch;
-  tarnwick::bench::RatioReporter reporter(
-      benchmark::CreateDefaultDisplayReporter(),
+  return tarnwick::bench::RunWithRatio(
       "The checked move over the unchecked one (real time per move of 1 GiB)",
       tarnwick::bench::kUncheckedName, tarnwick::bench::kCheckedName);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
 }

@@ -135,4 +135,14 @@ inline bool InitializeInterleaved(int argc, char** argv) {
   return !benchmark::ReportUnrecognizedArguments(arg_count, args.data());
 }
 
+// Runs the benchmarks the command line asked for and ends with `measured`'s real time over
+// `baseline`'s, under `heading`. For main(), after InitializeInterleaved.
+inline int RunWithRatio(const std::string& heading, const std::string& baseline,
+                        const std::string& measured) {
+  RatioReporter reporter(benchmark::CreateDefaultDisplayReporter(), heading, baseline, measured);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
+
 }  // namespace tarnwick::bench

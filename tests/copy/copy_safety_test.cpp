@@ -15,31 +15,15 @@ namespace tarnwick {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ActBeforeBlock;
+using testing::Blocks;
 using testing::CopyCommandTest;
+using testing::kCopy;
+using testing::kMove;
 using testing::OtherProcess;
 using testing::OtherProcessJob;
 using testing::ReadFile;
 using testing::WriteFile;
-
-constexpr OptionState kMove = OptionState::kOn;
-constexpr OptionState kCopy = OptionState::kOff;
-
-// Runs `action` just before block number `at` (from 1) is written, then writes as usual.
-BlockWriter ActBeforeBlock(int at, std::function<void()> action) {
-  auto calls = std::make_shared<int>(0);
-  return [=](ReplacementFile& output, const char* data, std::size_t size) {
-    if (++*calls == at) action();
-    return output.Write(data, size);
-  };
-}
-
-// `count` blocks of text that differ from block to block.
-std::string Blocks(std::size_t count) {
-  std::string text;
-  for (int i = 0; text.size() < count * kCopyBlockSize; ++i) text += std::to_string(i) + ";";
-  text.resize(count * kCopyBlockSize);
-  return text;
-}
 
 // Moves the modification time an hour back, so a change in the same clock tick as the file's
 // creation still shows.

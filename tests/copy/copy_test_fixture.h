@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +17,26 @@
 #include "view/window_view.h"
 
 namespace tarnwick::testing {
+
+inline constexpr OptionState kMove = OptionState::kOn;
+inline constexpr OptionState kCopy = OptionState::kOff;
+
+// Runs `action` just before block number `at` (from 1) is written, then writes as usual.
+inline BlockWriter ActBeforeBlock(int at, std::function<void()> action) {
+  auto calls = std::make_shared<int>(0);
+  return [=](ReplacementFile& output, const char* data, std::size_t size) {
+    if (++*calls == at) action();
+    return output.Write(data, size);
+  };
+}
+
+// `count` blocks of text that differ from block to block.
+inline std::string Blocks(std::size_t count) {
+  std::string text;
+  for (int i = 0; text.size() < count * kCopyBlockSize; ++i) text += std::to_string(i) + ";";
+  text.resize(count * kCopyBlockSize);
+  return text;
+}
 
 class CopyCommandTest : public ::testing::Test, protected ScriptedWorld {
  protected:

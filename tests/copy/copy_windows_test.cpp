@@ -13,11 +13,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::CopyCommandTest;
+using testing::kCopy;
+using testing::kMove;
 using testing::ReadFile;
 using testing::WriteFile;
-
-constexpr OptionState kMove = OptionState::kOn;
-constexpr OptionState kCopy = OptionState::kOff;
 
 // A file as another program holds it open, until this goes.
 class HeldOpen {

@@ -14,31 +14,15 @@ namespace tarnwick {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ActBeforeBlock;
+using testing::Blocks;
 using testing::CopyCommandTest;
 using testing::FileSystemKind;
+using testing::kCopy;
+using testing::kMove;
 using testing::MountedFileSystem;
 using testing::ReadFile;
 using testing::WriteFile;
-
-constexpr OptionState kMove = OptionState::kOn;
-constexpr OptionState kCopy = OptionState::kOff;
-
-// `count` blocks of text that differ from block to block.
-std::string Blocks(std::size_t count) {
-  std::string text;
-  for (int i = 0; text.size() < count * kCopyBlockSize; ++i) text += std::to_string(i) + ";";
-  text.resize(count * kCopyBlockSize);
-  return text;
-}
-
-// Runs `action` just before block number `at` (from 1) is written, then writes as usual.
-BlockWriter ActBeforeBlock(int at, std::function<void()> action) {
-  auto calls = std::make_shared<int>(0);
-  return [=](ReplacementFile& output, const char* data, std::size_t size) {
-    if (++*calls == at) action();
-    return output.Write(data, size);
-  };
-}
 
 // A file with just `contents`. FUSE's FAT server ignores O_TRUNC, so an ofstream would leave the
 // tail of a longer file there.

@@ -20,7 +20,9 @@ std::array<const char*, 4> AutoExecuteCaptions() {
 }
 
 std::string AutoExecuteCaption(const MainWindowState& state) {
-  return state.CopyDone() ? caption::kDone : CaptionOf(state.AutoExecute(), caption::kAutoExecute);
+  if (state.CopyDone()) return caption::kDone;
+  if (state.AutoExecuteCaptionAsBuilt()) return caption::kAutoExecute.as_built;
+  return CaptionOf(state.AutoExecute(), caption::kAutoExecute);
 }
 
 std::string AutoDeleteCaption(const MainWindowState& state) {

@@ -63,7 +63,9 @@ void FormCreate(MainWindowState& state, const Services& services) {
     // Loaded before the unattended copy, so a scheduled start honours Auto Delete.
     state.SetAutoDelete(StoredOption(settings, setting::kDelete, setting::kAuto));
     if (settings.ReadSettingFlag(setting::kExecution, setting::kImmediate, false)) {
-      // The option is left as built: the button shows "DONE", or its caption as built.
+      // The button shows "DONE", or its caption as built, rather than the option.
+      state.SetAutoExecute(OptionState::kOn);
+      state.SetAutoExecuteCaptionAsBuilt(true);
       Button1Click(state, services);
     } else {
       state.SetAutoExecute(OptionState::kOff);

@@ -24,7 +24,9 @@ void Toggle(MainWindowState& state, const SettingsStore& store, const OptionRow&
 void Button4Click(MainWindowState& state, const Services& services) {
   Toggle(state, services.settings,
          {setting::kExecution, setting::kImmediate, &MainWindowState::SetAutoExecute});
-  state.SetCopyDone(false);  // the option now shows in place of the last copy's mark
+  // The option now shows in place of the last copy's mark and of the caption as built.
+  state.SetCopyDone(false);
+  state.SetAutoExecuteCaptionAsBuilt(false);
 }
 
 void Button5Click(MainWindowState& state, const Services& services) {

@@ -99,20 +99,31 @@ TForm1::TForm1(const Services& services, QWidget* parent) : QWidget(parent), for
 
 QPushButton* TForm1::MakeButton(const layout::Control& control, const char* text) {
   auto* button = new QPushButton(text, this);
+  Place(button, control);
+  return button;
+}
+
+OptionButton* TForm1::MakeOptionButton(const layout::Control& control,
+                                       const OptionCaptions& captions) {
+  auto* button = new OptionButton(captions.as_built, this);
+  Place(button, control);
+  return button;
+}
+
+void TForm1::Place(QPushButton* button, const layout::Control& control) {
   button->setObjectName(control.name);
   button->setGeometry(GeometryOf(control));
   button->setToolTip(control.hint);
   button->installEventFilter(this);  // for Enter
-  return button;
 }
 
 void TForm1::BuildControls() {
   button1_ = MakeButton(layout::kButton1, kSourceAsBuilt);
   button2_ = MakeButton(layout::kButton2, "From");
   button3_ = MakeButton(layout::kButton3, "To");
-  button4_ = MakeButton(layout::kButton4, caption::kAutoExecute.as_built);
-  button6_ = MakeButton(layout::kButton6, caption::kAutoName.as_built);
-  button5_ = MakeButton(layout::kButton5, caption::kAutoDelete.as_built);
+  button4_ = MakeOptionButton(layout::kButton4, caption::kAutoExecute);
+  button6_ = MakeOptionButton(layout::kButton6, caption::kAutoName);
+  button5_ = MakeOptionButton(layout::kButton5, caption::kAutoDelete);
   button1_->setAccessibleName("Copy");  // its face is the file it copies
   FitWindowFont();
   BuildTargetLabel();
@@ -304,10 +315,9 @@ void TForm1::Show(const WindowView& view) {
       ButtonText(DisplayForm(view.copy.text, WidthIn(button1_->font()), CaptionWidth(*button1_)))));
   button1_->setAccessibleDescription(FromUtf8(view.copy.text));
   button1_->setEnabled(view.copy.enabled);
-  button4_->setText(FromUtf8(view.auto_execute.text));
-  button4_->setEnabled(view.auto_execute.enabled);
-  button5_->setText(FromUtf8(view.auto_delete.text));
-  button6_->setText(FromUtf8(view.auto_name.text));
+  button4_->Show(view.auto_execute);
+  button5_->Show(view.auto_delete);
+  button6_->Show(view.auto_name);
   ShowTarget(view);
 }
 

@@ -13,6 +13,7 @@
 #include "commands/services.h"
 #include "qt/directory_list.h"
 #include "qt/drive_selector.h"
+#include "qt/option_button.h"
 #include "view/window_view.h"
 
 namespace tarnwick {
@@ -35,6 +36,8 @@ class TForm1 : public QWidget, private TargetPainter {
 
  private:
   QPushButton* MakeButton(const layout::Control& control, const char* text);
+  OptionButton* MakeOptionButton(const layout::Control& control, const OptionCaptions& captions);
+  void Place(QPushButton* button, const layout::Control& control);
   void BuildControls();
   void BuildTargetLabel();
   void BuildLink();
@@ -60,9 +63,9 @@ class TForm1 : public QWidget, private TargetPainter {
   QPushButton* button1_ = nullptr;
   QPushButton* button2_ = nullptr;
   QPushButton* button3_ = nullptr;
-  QPushButton* button4_ = nullptr;
-  QPushButton* button5_ = nullptr;
-  QPushButton* button6_ = nullptr;
+  OptionButton* button4_ = nullptr;
+  OptionButton* button5_ = nullptr;
+  OptionButton* button6_ = nullptr;
   QLabel* label1_ = nullptr;
   QFrame* panel1_ = nullptr;
   QFrame* panel2_ = nullptr;

@@ -52,6 +52,10 @@ class MainWindowState {
   // A copy completed: the Auto Execute button shows so until the option is next switched.
   bool CopyDone() const { return copy_done_; }
   void SetCopyDone(bool done) { copy_done_ = done; }
+  // The start-up copied because Auto Execute is on, and the button keeps its caption as built
+  // (or shows "DONE") until the option is next switched: the option itself stands on.
+  bool AutoExecuteCaptionAsBuilt() const { return auto_execute_caption_as_built_; }
+  void SetAutoExecuteCaptionAsBuilt(bool as_built) { auto_execute_caption_as_built_ = as_built; }
   bool AutoExecuteEnabled() const { return auto_execute_enabled_; }
   void SetAutoExecuteEnabled(bool enabled) { auto_execute_enabled_ = enabled; }
 
@@ -90,6 +94,7 @@ class MainWindowState {
   TargetFont target_font_ = TargetFont::kAsBuilt;
   OptionState auto_execute_ = OptionState::kAsBuilt;
   bool copy_done_ = false;
+  bool auto_execute_caption_as_built_ = false;
   bool auto_execute_enabled_ = true;
   OptionState auto_delete_ = OptionState::kAsBuilt;
   OptionState auto_name_ = OptionState::kAsBuilt;

@@ -20,7 +20,9 @@ std::array<const char*, 4> AutoExecuteCaptions() {
 }
 
 std::string AutoExecuteCaption(const MainWindowState& state) {
-  return state.CopyDone() ? caption::kDone : CaptionOf(state.AutoExecute(), caption::kAutoExecute);
+  if (state.CopyDone()) return caption::kDone;
+  if (state.AutoExecuteCaptionAsBuilt()) return caption::kAutoExecute.as_built;
+  return CaptionOf(state.AutoExecute(), caption::kAutoExecute);
 }
 
 std::string AutoDeleteCaption(const MainWindowState& state) {
@@ -31,6 +33,15 @@ std::string AutoNameCaption(const MainWindowState& state) {
   return CaptionOf(state.AutoName(), caption::kAutoName);
 }
 
+namespace {
+
+OptionButtonView OptionView(const OptionCaptions& captions, const std::string& caption,
+                            OptionState option, bool enabled = true) {
+  return {ButtonText(caption), enabled, captions.as_built, option == OptionState::kOn};
+}
+
+}  // namespace
+
 FontSize TargetFontSize(TargetFont font) {
   return font == TargetFont::kShrunk ? kTargetFontShrunk : kTargetFontAsBuilt;
 }
@@ -39,9 +50,10 @@ WindowView ViewOf(const MainWindowState& state) {
   const layout::Size window_size{state.WindowWidth(), state.WindowHeight()};
   return {
       .copy = {state.SourceText(), state.CopyEnabled()},
-      .auto_execute = {ButtonText(AutoExecuteCaption(state)), state.AutoExecuteEnabled()},
-      .auto_delete = {ButtonText(AutoDeleteCaption(state))},
-      .auto_name = {ButtonText(AutoNameCaption(state))},
+      .auto_execute = OptionView(caption::kAutoExecute, AutoExecuteCaption(state),
+                                 state.AutoExecute(), state.AutoExecuteEnabled()),
+      .auto_delete = OptionView(caption::kAutoDelete, AutoDeleteCaption(state), state.AutoDelete()),
+      .auto_name = OptionView(caption::kAutoName, AutoNameCaption(state), state.AutoName()),
       .target = state.TargetText(),
       .target_font = TargetFontSize(state.TargetLabelFont()),
       .target_size = {state.TargetLabelWidth(), state.TargetLabelHeight()},

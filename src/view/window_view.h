@@ -24,7 +24,7 @@ inline constexpr FontSize kTargetFontShrunk{10, FontUnit::kPoints};
 
 // The captions an option button shows for each state of its option.
 struct OptionCaptions {
-  const char* as_built;
+  const char* as_built;  // also the option's name
   const char* on;
   const char* off;
 };
@@ -46,14 +46,25 @@ struct ButtonView {
   bool enabled = true;
 };
 
+// An option button: its face, and the switch screen readers are told of, named after the option
+// and checked while the option is on, whatever the face shows ("DONE", or the caption as built
+// after the start-up copied). An option not read yet (a start-up cut short) is not checked: its
+// face says neither on nor off.
+struct OptionButtonView {
+  std::string text;
+  bool enabled = true;
+  std::string name;
+  bool checked = false;
+};
+
 struct WindowView {
   // The copy button: the whole source path, which a window shortens to fit (DisplayForm) and
   // passes through ButtonText.
   ButtonView copy;
-  // The option buttons, as they are to be given to the button.
-  ButtonView auto_execute;
-  ButtonView auto_delete;
-  ButtonView auto_name;
+  // The option buttons, their texts as they are to be given to the button.
+  OptionButtonView auto_execute;
+  OptionButtonView auto_delete;
+  OptionButtonView auto_name;
   // The target label: the whole target text, shortened by a window to fit its width.
   std::string target;
   FontSize target_font;

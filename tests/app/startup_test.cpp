@@ -323,6 +323,7 @@ TEST_F(StartupTest, AutoExecuteCopiesBeforeTheWindowShows) {
   Start();
   EXPECT_EQ(ReadFile(Inside(out_, "report.txt")), "report");
   EXPECT_EQ(AutoExecuteCaption(state_), "DONE");
+  EXPECT_TRUE(ViewOf(state_).auto_execute.checked);  // the option, not the mark
   EXPECT_EQ(state_.TargetText(), Inside(out_, ""));
   EXPECT_TRUE(fs::exists(source_));
   EXPECT_TRUE(boxes.shown.empty());
@@ -342,6 +343,7 @@ TEST_F(StartupTest, AutoExecuteWithMissingSourceTellsAndGoesOn) {
   Start();
   ASSERT_EQ(boxes.Texts(), std::vector<std::string>{"File to copy not found"});
   EXPECT_EQ(AutoExecuteCaption(state_), "Auto Execute");
+  EXPECT_TRUE(ViewOf(state_).auto_execute.checked);
   EXPECT_EQ(state_.WindowHeight(), 104);
 }
 

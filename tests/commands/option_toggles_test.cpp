@@ -47,6 +47,7 @@ TEST_P(ToggleTest, FlipsWhatTheFileHoldsNotWhatTheButtonShows) {
   WriteFile(folder / "app/velmo.ini",
             std::string("[") + GetParam().section + "]\n" + GetParam().key + "=5\n");
   state_.SetCopyDone(true);
+  state_.SetAutoExecuteCaptionAsBuilt(true);  // as a start-up with Auto Execute on leaves it
   state_.SetAutoDelete(OptionState::kOff);
   state_.SetAutoName(OptionState::kOff);
   GetParam().press(state_, services);

@@ -5,14 +5,18 @@ Usage: dbus-run-session -- /usr/bin/python3 tests/qt/atspi_walk.py <path-to-tarn
 
 The program runs in a private Xvfb server (the first free display from :97 up, or from
 TARNWICK_FIRST_DISPLAY) with Qt's accessibility bridge on. Checks: the copy button is named for
-its action and described by the source path; the option buttons and the target are named; no
-object is named after the hidden "Panel1" caption; after "To" is pressed through its AT-SPI
-action, the folder list, the drive selector and the about text are shown and named.
+its action and described by the source path; the target is named; the option buttons are
+switches named after their options, checked as velmo.ini holds them; switching one through its
+AT-SPI action is announced and stored, and a completed copy ("DONE" on its face) leaves Auto
+Execute checked; no object is named after the hidden "Panel1" caption; after "To" is pressed
+through its AT-SPI action, the folder list, the drive selector and the about text are shown and
+named, and no option is announced anew.
 
 Needs python3-pyatspi, at-spi2-core and dbus (dbus-run-session). Exit code 0 when every check
 passed.
 """
 
+import configparser
 import ctypes
 import os
 import shutil
@@ -23,6 +27,7 @@ import tempfile
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 APP_NAME = "Tarnwick"
 TITLE = "Hollenby Tarnwick"
@@ -116,6 +121,48 @@ def by_name(window, role, name):
     return None
 
 
+def checked(node):
+    return node.getState().contains(pyatspi.STATE_CHECKED)
+
+
+def stored(ini, section, key):
+    settings = configparser.ConfigParser()
+    settings.read(ini)
+    return settings.get(section, key, fallback=None)
+
+
+class Announcements:
+    """What the program announces as changed, as a screen reader hears it: options switched on
+    or off, and names."""
+
+    def __init__(self):
+        self.checked = []
+        self.renamed = []
+        pyatspi.Registry.registerEventListener(self._note, "object:state-changed:checked",
+                                               "object:property-change:accessible-name")
+
+    def _note(self, event):
+        if event.type.startswith("object:state-changed"):
+            self.checked.append((event.source.name, bool(event.detail1)))
+        else:
+            self.renamed.append((event.source.getRoleName(), event.source.name))
+
+    def listen(self, seconds):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            GLib.MainContext.default().iteration(False)
+            time.sleep(0.02)
+
+    def wait_for_checked(self, name, on):
+        def find():
+            self.listen(0.1)
+            return True if (name, on) in self.checked else None
+        try:
+            return wait_for(f"announced change of {name!r}", find, timeout_s=5)
+        except Abort:
+            return False
+
+
 def press(node):
     action = node.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
@@ -145,13 +192,15 @@ def main():
         source = os.path.join(work, "report.txt")
         with open(source, "w") as f:
             f.write("report\n")
-        with open(os.path.join(job, "velmo.ini"), "w") as f:
-            f.write(f"[Files]\nSource={source}\nTarget={target}\n")
+        ini = os.path.join(job, "velmo.ini")
+        with open(ini, "w") as f:
+            f.write(f"[Files]\nSource={source}\nTarget={target}\n[Name]\nAuto=1\n")
         runtime = os.path.join(work, "runtime")
         os.makedirs(runtime, mode=0o700)
 
         xvfb, number = start_xvfb(work)
         pyatspi.Registry.getDesktop(0)  # starts the accessibility bus before the program looks
+        heard = Announcements()
         env = dict(os.environ, DISPLAY=f":{number}", QT_QPA_PLATFORM="xcb",
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_RUNTIME_DIR=runtime)
         app = subprocess.Popen([os.path.join(job, "tarnwick")], cwd=job, env=env,
@@ -165,13 +214,41 @@ def main():
         if copy is not None:
             check("the copy button is described by the source", copy.description == source,
                   repr(copy.description))
-        for name in ("From", "To", "Auto Execute: Off", "Auto Name: Off", "Auto Delete: Off"):
+        for name in ("From", "To"):
             check(f"button {name!r}", by_name(window, "push button", name) is not None)
         check("the target is read out", by_name(window, "label", target) is not None)
         lower = [n.name for n in walk(window) if showing(n) and n.getRoleName() in
                  ("list", "combo box", "text")]
         check("the collapsed window shows no chooser or about text", not lower, repr(lower))
 
+        # Qt tells a switch as a check box: its bridge has no toggle-button role.
+        options = {name: by_name(window, "check box", name)
+                   for name in ("Auto Execute", "Auto Name", "Auto Delete")}
+        for name, on in (("Auto Execute", False), ("Auto Name", True), ("Auto Delete", False)):
+            option = options[name]
+            check(f"option {name!r} is a switch", option is not None)
+            if option is not None:
+                check(f"option {name!r} is {'on' if on else 'off'} as stored",
+                      checked(option) == on, repr(option.getState().getStates()))
+        captions = [n.name for n in walk(window) if n.name.startswith("Auto ") and ":" in n.name]
+        check("no option is named by its caption", not captions, repr(captions))
+
+        auto_execute = options["Auto Execute"]
+        if auto_execute is not None and copy is not None:
+            press(auto_execute)
+            check("switching Auto Execute on is announced",
+                  heard.wait_for_checked("Auto Execute", True), repr(heard.checked))
+            check("switching Auto Execute on stores it",
+                  stored(ini, "Execution", "Immediate") == "1",
+                  repr(stored(ini, "Execution", "Immediate")))
+            press(copy)
+            # Auto Name is on: the copy is named after the date and time.
+            wait_for("copy", lambda: [n for n in os.listdir(target) if n.endswith(".txt")] or None)
+            check("Auto Execute stays checked while its face shows the copy's mark",
+                  checked(auto_execute))
+
+        heard.listen(0.5)
+        heard.renamed.clear()
         press(by_name(window, "push button", "To"))
         folders = wait_for("shown folder list",
                            lambda: next((n for n in walk(window) if n.getRoleName() == "list"
@@ -181,6 +258,11 @@ def main():
         check("the drive selector is named", drive is not None and showing(drive))
         about = by_name(window, "text", "About Tarnwick")
         check("the about text is named", about is not None and showing(about))
+
+        heard.listen(0.5)
+        renamed = [name for role, name in heard.renamed if role == "check box"]
+        check("a command that switches no option announces no option anew", not renamed,
+              repr(renamed))
 
         names = [n.name for n in walk(window)]
         check("no hidden caption is exposed", "Panel1" not in names, repr(names))

@@ -455,6 +455,47 @@ TEST_F(MainWindowTest, ScreenReadersHearNamesForEveryControlAndNoHiddenCaption) 
   EXPECT_EQ(by_control["Label1"].first, target);  // whole, not as the label shortens it
 }
 
+TEST_F(MainWindowTest, ScreenReadersHearTheOptionsAsSwitchesThatFollowTheStoredFlags) {
+  Settings("[Execution]\nImmediate=1\n[Files]\nSource=" + source_ + "\nTarget=" + out_ + "\n");
+  Open();
+  ASSERT_EQ(Control<QPushButton>("Button4")->text(), "DONE");
+  struct Case {
+    const char* button;
+    const char* name;
+    bool checked;
+  };
+  const Case at_start[] = {{"Button4", "Auto Execute", true},
+                           {"Button5", "Auto Delete", false},
+                           {"Button6", "Auto Name", false}};
+  for (const Case& c : at_start) {
+    auto* button = Control<QPushButton>(c.button);
+    QAccessibleInterface* option = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(option, nullptr);
+    EXPECT_EQ(option->role(), QAccessible::CheckBox) << c.button;
+    EXPECT_EQ(option->text(QAccessible::Name), c.name);
+    EXPECT_EQ(option->text(QAccessible::Description), button->toolTip());
+    EXPECT_TRUE(option->state().checkable) << c.button;
+    EXPECT_EQ(option->state().checked, c.checked) << c.button;
+    EXPECT_FALSE(button->isCheckable()) << c.button;  // drawn as before: never pressed in
+  }
+
+  // Switched as a screen reader switches them. That the change is announced only the walk over
+  // the real window can hear: events need a live accessibility bridge.
+  for (const char* name : {"Button4", "Button6"}) {
+    QAccessibleInterface* option = QAccessible::queryAccessibleInterface(Control(name));
+    ASSERT_TRUE(option->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::toggleAction()));
+    option->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  }
+  EXPECT_EQ(Stored("Execution", "Immediate"), "0");
+  EXPECT_EQ(Stored("Name", "Auto"), "1");
+  EXPECT_EQ(Control<QPushButton>("Button4")->text(), "Auto Execute: Off");
+  EXPECT_FALSE(QAccessible::queryAccessibleInterface(Control("Button4"))->state().checked);
+  EXPECT_TRUE(QAccessible::queryAccessibleInterface(Control("Button6"))->state().checked);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(Control("Button4"))->text(QAccessible::Name),
+            "Auto Execute");
+}
+
 struct DisplayCase {
   const char* path;
   int width_in_chars;

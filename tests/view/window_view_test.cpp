@@ -7,33 +7,53 @@
 namespace tarnwick {
 namespace {
 
-struct CaptionCase {
+struct OptionButtonCase {
   OptionState option;
   bool copy_done;
+  bool caption_as_built;  // the start-up copied
   const char* auto_execute;
   const char* auto_delete;
   const char* auto_name;
+  bool checked;  // each button, as screen readers hear it
 };
 
-// Each caption letter for letter: the copy and the scheduler's log compare them.
-TEST(CaptionsTest, ShowEachOptionAndTheMarkOfACompletedCopy) {
-  const CaptionCase cases[] = {
-      {OptionState::kAsBuilt, false, "Auto Execute", "Auto Delete", "Auto Name"},
-      {OptionState::kOn, false, "Auto Execute: On", "Auto Delete: On", "Auto Name: On"},
-      {OptionState::kOff, false, "Auto Execute: Off", "Auto Delete: Off", "Auto Name: Off"},
-      {OptionState::kAsBuilt, true, "DONE", "Auto Delete", "Auto Name"},
-      {OptionState::kOff, true, "DONE", "Auto Delete: Off", "Auto Name: Off"},
+// Each caption letter for letter: the copy and the scheduler's log compare them. Screen readers
+// hear each button as a switch named after its option, checked while the option is on, whatever
+// the face shows.
+TEST(OptionButtonsTest, ShowEachOptionOrTheMarkOfACopyAndAreCheckedWhileTheOptionIsOn) {
+  const OptionButtonCase cases[] = {
+      // A start-up cut short: no option read.
+      {OptionState::kAsBuilt, false, false, "Auto Execute", "Auto Delete", "Auto Name", false},
+      {OptionState::kOn, false, false, "Auto Execute: On", "Auto Delete: On", "Auto Name: On",
+       true},
+      {OptionState::kOff, false, false, "Auto Execute: Off", "Auto Delete: Off", "Auto Name: Off",
+       false},
+      {OptionState::kAsBuilt, true, false, "DONE", "Auto Delete", "Auto Name", false},
+      // Switched off, then copied by hand.
+      {OptionState::kOff, true, false, "DONE", "Auto Delete: Off", "Auto Name: Off", false},
+      // The start-up copy did not complete, or did.
+      {OptionState::kOn, false, true, "Auto Execute", "Auto Delete: On", "Auto Name: On", true},
+      {OptionState::kOn, true, true, "DONE", "Auto Delete: On", "Auto Name: On", true},
   };
-  for (const CaptionCase& c : cases) {
+  for (const OptionButtonCase& c : cases) {
     MainWindowState state("/");
     state.SetAutoExecute(c.option);
     state.SetAutoDelete(c.option);
     state.SetAutoName(c.option);
     state.SetCopyDone(c.copy_done);
+    state.SetAutoExecuteCaptionAsBuilt(c.caption_as_built);
     const WindowView view = ViewOf(state);
+    SCOPED_TRACE(std::string(c.auto_execute) + (c.caption_as_built ? " after the start-up" : ""));
     EXPECT_EQ(view.auto_execute.text, c.auto_execute);
     EXPECT_EQ(view.auto_delete.text, c.auto_delete);
     EXPECT_EQ(view.auto_name.text, c.auto_name);
+    for (const OptionButtonView* button :
+         {&view.auto_execute, &view.auto_delete, &view.auto_name}) {
+      EXPECT_EQ(button->checked, c.checked) << button->name;
+    }
+    EXPECT_EQ(view.auto_execute.name, "Auto Execute");
+    EXPECT_EQ(view.auto_delete.name, "Auto Delete");
+    EXPECT_EQ(view.auto_name.name, "Auto Name");
   }
 }
 

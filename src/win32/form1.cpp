@@ -143,16 +143,27 @@ TForm1::~TForm1() {
 }
 
 void TForm1::CreateMainWindow() {
-  // The client area as built; its outer size is what the frame makes of it.
   placer_.SetDpi(::GetDpiForSystem());
-  const layout::Size client = layout::ClassicClientSize(form_.View().window_size);
+  const SIZE outer = FramedSize(form_.View().window_size);
+  window_ =
+      ::CreateWindowExW(kWindowExStyle, kWindowClass, Wide(kApplicationTitle).c_str(), kWindowStyle,
+                        placer_.Scaled(layout::kWindowLeft), placer_.Scaled(layout::kWindowTop),
+                        outer.cx, outer.cy, nullptr, nullptr, instance_, this);
+  placer_.SetDpi(::GetDpiForWindow(window_));
+}
+
+SIZE TForm1::FramedSize(layout::Size classic_outer) const {
+  // The state's sizes are outer sizes on the classic frame: the client area they leave is the
+  // one every frame shows, and the system's own frame (thicker on Windows 10 and 11) goes
+  // around it.
+  const layout::Size client = layout::ClassicClientSize(classic_outer);
   RECT outer{0, 0, placer_.Scaled(client.width), placer_.Scaled(client.height)};
   ::AdjustWindowRectExForDpi(&outer, kWindowStyle, FALSE, kWindowExStyle, placer_.Dpi());
-  window_ = ::CreateWindowExW(kWindowExStyle, kWindowClass, Wide(kApplicationTitle).c_str(),
-                              kWindowStyle, placer_.Scaled(layout::kWindowLeft),
-                              placer_.Scaled(layout::kWindowTop), outer.right - outer.left,
-                              outer.bottom - outer.top, nullptr, nullptr, instance_, this);
-  placer_.SetDpi(::GetDpiForWindow(window_));
+  return {outer.right - outer.left, outer.bottom - outer.top};
+}
+
+layout::Size TForm1::OuterSize() const {
+  return layout::ClassicOuterSize(placer_.ClientSize(window_));
 }
 
 void TForm1::MakeFonts() {
@@ -287,8 +298,8 @@ void TForm1::Apply(const AfterAction& after) {
   if (!after.ran) return;
   ShowView(after.view);
   if (after.resize_to) {
-    ::SetWindowPos(window_, nullptr, 0, 0, placer_.Scaled(after.resize_to->width),
-                   placer_.Scaled(after.resize_to->height),
+    const SIZE outer = FramedSize(*after.resize_to);
+    ::SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   if (after.view.chooser_needed) BuildLowerControls();

@@ -73,7 +73,12 @@ class TForm1 final : private TargetPainter {
   void ApplyFonts();
   void SizeLinkToItsText();
 
-  layout::Size OuterSize() const { return placer_.OuterSize(window_); }
+  // The window's size as the logic knows it: the outer size its client area has on the classic
+  // frame, at 96 dots per inch.
+  layout::Size OuterSize() const;
+  // The outer size, at the window's dots per inch, that gives the client area of the classic
+  // outer size `classic_outer` on this system's frame.
+  SIZE FramedSize(layout::Size classic_outer) const;
   void Handle(Action action, const std::string& folder = {});
   void Apply(const AfterAction& after);
   void ShowView(const WindowView& view);

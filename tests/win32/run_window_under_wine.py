@@ -18,7 +18,9 @@ saves source and target. Second start (the source is now missing): the
 information box shows before the window, which then opens without "DONE", and the exit status
 is 1. Then two starts on a desktop nobody sees (run_unseen.exe), as a scheduled task that runs
 whether the user is logged on or not: no window and no box that would wait for ever; the copy
-is made, or the missing source gives exit status 1; velmo.ini is left as it was.
+is made, or the missing source gives exit status 1; velmo.ini is left as it was. Last, with the
+thicker caption and border of Windows 10 and 11 set in the prefix: the window keeps its client
+area, collapsed, expanded and after a failed start-up, at the same outer position.
 
 window_probe.exe reads the window's controls from inside the Wine session. Standard library plus
 python3-xlib, and the commands Xvfb, xdpyinfo, xdotool, wine, wineserver and import.
@@ -42,6 +44,11 @@ from run_e2e import window_geometry as x_geometry  # noqa: E402
 TITLE = "Hollenby Tarnwick"
 OUTER_LEFT, OUTER_TOP = 278, 106
 OUTER_WIDTH, COLLAPSED_HEIGHT, EXPANDED_HEIGHT = 275, 104, 300
+# The client areas those outer sizes leave on the classic frame, which every frame shows; and the
+# one the window keeps when start-up fails.
+CLIENT_WIDTH, COLLAPSED_CLIENT, EXPANDED_CLIENT, AS_BUILT_CLIENT = 267, 77, 273, 275
+# Windows 10 and 11: a 22-pixel caption and a 4-pixel padded border around the sizing border.
+THICK_FRAME_METRICS = {"CaptionHeight": "22", "PaddedBorderWidth": "4"}
 
 # Control id -> (name, parent id, (left, top, width, height)), in the order the window holds
 # them, which is the order Tab visits them.
@@ -438,6 +445,80 @@ def run(exe_given, probe_exe, run_unseen_exe, prefix, report, keep):
                  "a window titled as the program's is on the screen")
     report.check("unseen start: velmo.ini left as it was", file_bytes(ini) == stored,
                  f"velmo.ini now holds {file_bytes(ini)!r}")
+
+    # --- Windows 10 and 11 frames, set in this prefix for the programs started from now on.
+    check_thick_frames(wine, probe_exe, exe, job, target, report, keep)
+
+
+def client_area(wine, probe_exe):
+    """The window's outer rectangle and its client area's size, as the window reports them."""
+    window = next((line for line in wine.probe(probe_exe, "window") if line["kind"] == "window"),
+                  None)
+    if window is None:
+        return None, None
+    return ((window["left"], window["top"], window["width"], window["height"]),
+            (window["client_width"], window["client_height"]))
+
+
+def check_thick_frames(wine, probe_exe, exe, job, target, report, keep):
+    """The frame of Windows 10 and 11 goes around the client area the classic frame leaves."""
+    for name, value in THICK_FRAME_METRICS.items():
+        subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop\WindowMetrics", "/v",
+                        name, "/t", "REG_SZ", "/d", value, "/f"], env=wine.env, check=True,
+                       capture_output=True, timeout=30)
+    ini = os.path.join(job, "velmo.ini")
+    with open(ini, "wb") as f:
+        f.write(f"[Files]\r\nTarget={windows_path(target)}\r\n".encode())
+    proc = keep["proc"] = wine.start([exe], "thick-frame", cwd=job)
+    wid = wait_for_window(wine.env, TITLE, proc)
+    outer, client = client_area(wine, probe_exe)
+    report.info(f"thick frame: outer {outer}, client area {client}")
+    report.check(f"thick frame: collapsed, the client area is {CLIENT_WIDTH} x {COLLAPSED_CLIENT}",
+                 client == (CLIENT_WIDTH, COLLAPSED_CLIENT), f"client area {client}")
+    report.check(f"thick frame: the outer rectangle starts at {OUTER_LEFT},{OUTER_TOP} and is "
+                 f"larger than {OUTER_WIDTH} x {COLLAPSED_HEIGHT}",
+                 outer is not None and outer[:2] == (OUTER_LEFT, OUTER_TOP) and
+                 outer[2] > OUTER_WIDTH and outer[3] > COLLAPSED_HEIGHT, f"outer {outer}")
+
+    time.sleep(0.3)  # the first paint
+    click_centre(wine.env, wid, PLACES["Button3"])
+    wait_for_control(wine, probe_exe, "Dir", lambda c: c["visible"])
+    outer, client = client_area(wine, probe_exe)
+    report.check(f"thick frame: expanded, the client area is {CLIENT_WIDTH} x {EXPANDED_CLIENT}",
+                 client == (CLIENT_WIDTH, EXPANDED_CLIENT), f"client area {client}")
+    # The panels reach down to the client area as built, 2 pixels below the expanded one: the
+    # link shows all but those 2 rows of its box, as on the classic frame.
+    link = controls_by_name(wine.probe(probe_exe, "window"))["URLlabel"]
+    shown = client[1] - PLACES["Panel1"][1] - link["top"] if link and client else 0
+    report.check("thick frame: expanded, the link shows",
+                 link is not None and link["visible"] and
+                 shown >= link["height"] - (AS_BUILT_CLIENT - EXPANDED_CLIENT),
+                 f"{shown} rows of the link show; link {link!r}")
+    shot = os.path.join(wine.logs, "thick-frame-expanded.png")
+    if screenshot(wine.env, shot, x_geometry(wine.env, wid)):
+        keep["shots"].append(shot)
+    send_wm_delete(wine.env["DISPLAY"], wid)
+    wait_exit(proc)
+
+    # A stored target that has gone: the error box, then the window at its size as built.
+    with open(ini, "wb") as f:
+        f.write(f"[Files]\r\nTarget={windows_path(os.path.join(job, 'gone'))}\\\r\n".encode())
+    proc = keep["proc"] = wine.start([exe], "thick-frame-failed-start", cwd=job)
+    press_box_ok(wine, probe_exe, TITLE, report, "thick frame, failed start-up")
+    # The box has the window's title: the window is the one found once the box has gone.
+    deadline = time.monotonic() + SETTING_TIMEOUT_S
+    while wine.probe(probe_exe, "box", TITLE) and time.monotonic() < deadline:
+        time.sleep(0.1)
+    wid = wait_for_window(wine.env, TITLE, proc)
+    outer, client = client_area(wine, probe_exe)
+    report.check(f"thick frame: after a failed start-up the client area is {CLIENT_WIDTH} x "
+                 f"{AS_BUILT_CLIENT} at {OUTER_LEFT},{OUTER_TOP}",
+                 client == (CLIENT_WIDTH, AS_BUILT_CLIENT) and outer is not None and
+                 outer[:2] == (OUTER_LEFT, OUTER_TOP), f"outer {outer}, client area {client}")
+    send_wm_delete(wine.env["DISPLAY"], wid)
+    code = wait_exit(proc)
+    report.check("thick frame: the window closes", code == 0,
+                 "still running; killed" if code is None else f"exit status {code}")
 
 
 def main():

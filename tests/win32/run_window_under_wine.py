@@ -28,6 +28,7 @@ python3-xlib, and the commands Xvfb, xdpyinfo, xdotool, wine, wineserver and imp
 
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -139,9 +140,13 @@ class Wine:
         # Out of the way of the window under test.
         xdotool(self.env, "windowmove", str(helper_window), "700", "450")
 
-    def start(self, args, log_name, cwd=None):
+    def start(self, args, log_name, cwd=None, debug=None):
+        """Starts a program whose output, and Wine's on the debug channels `debug` names (as in
+        WINEDEBUG), goes to LOGS/<log_name>.log: a file, as Wine's helper processes keep a pipe
+        open."""
         log = open(os.path.join(self.logs, f"{log_name}.log"), "ab")
-        proc = subprocess.Popen(["wine", *args], cwd=cwd, env=self.env, stdout=log,
+        env = self.env if debug is None else dict(self.env, WINEDEBUG=debug)
+        proc = subprocess.Popen(["wine", *args], cwd=cwd, env=env, stdout=log,
                                 stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
                                 preexec_fn=die_with_parent)
         log.close()
@@ -421,30 +426,55 @@ def run(exe_given, probe_exe, run_unseen_exe, prefix, report, keep):
     report.check("start-up copy not made: exit status 1 after the close", code == 1,
                  "still running; killed" if code is None else f"exit status {code}")
 
-    # --- Started on a desktop nobody sees: no window, no box, the exit status tells.
+    # --- Started on a desktop nobody sees: no window, no box; the exit status tells, and each
+    # message is an event of the Application log, named after the job's velmo.ini.
     with open(ini, "rb") as f:
         stored = f.read()
-    unseen = wine.start([run_unseen_exe, windows_path(exe)], "unseen-missing", cwd=job)
-    code = wait_exit(unseen, timeout_s=90)
+    job_ini = windows_path(ini)
+    code, events, errors = run_unseen(wine, run_unseen_exe, exe, job, "unseen-missing")
     report.check("unseen start, source missing: ends by itself with exit status 1", code == 1,
                  "still running; killed" if code is None else f"exit status {code}")
+    missing = f"{job_ini}: File to copy not found: {windows_path(big)}"
+    report.check("unseen start, source missing: an error event names the job and the source",
+                 events == [("Error", missing)], f"events {events!r}")
+    report.check("unseen start, source missing: the same on standard error, which Wine gives it",
+                 errors == [f"tarnwick: {job_ini}: Information: File to copy not found: "
+                            f"{windows_path(big)}"], f"standard error {errors!r}")
     with open(source, "wb") as f:
         f.write(SOURCE_BYTES)
     with open(ini, "wb") as f:
         f.write(stored.replace(windows_path(big).encode(), windows_path(source).encode()))
     stored = file_bytes(ini)
-    unseen = wine.start([run_unseen_exe, windows_path(exe)], "unseen-copy", cwd=job)
-    code = wait_exit(unseen, timeout_s=90)
+    code, events, _ = run_unseen(wine, run_unseen_exe, exe, job, "unseen-copy")
     sub = os.path.join(target, "sub")
     made = sorted(os.listdir(sub))  # Auto Name is on: named after the date and time
     report.check("unseen start: the copy is made and the exit status is 0",
                  code == 0 and len(made) == 1 and made[0].endswith(".txt") and
                  file_bytes(os.path.join(sub, made[0])) == SOURCE_BYTES,
                  f"exit status {code}; the folder holds {made!r}")
+    copied = f"{windows_path(source)} copied to {windows_path(os.path.join(sub, made[0]))}."
+    report.check("unseen start: an information event records the copy",
+                 events == [("Information", f"{job_ini}: {copied}")], f"events {events!r}")
     report.check("unseen start: no window showed", find_window(env, TITLE) is None,
                  "a window titled as the program's is on the screen")
     report.check("unseen start: velmo.ini left as it was", file_bytes(ini) == stored,
                  f"velmo.ini now holds {file_bytes(ini)!r}")
+
+    # A move of a read-only source: copied, but the source stays, and the system says why.
+    with open(ini, "wb") as f:
+        f.write(stored.replace(b"[Delete]\r\nAuto=0", b"[Delete]\r\nAuto=1"))
+    os.chmod(source, 0o444)
+    code, events, _ = run_unseen(wine, run_unseen_exe, exe, job, "unseen-move")
+    os.chmod(source, 0o644)
+    moved = sorted(set(os.listdir(sub)) - set(made))
+    kept = re.fullmatch(re.escape(f"{job_ini}: {windows_path(source)} could not be deleted.") +
+                        r" \(.+\)", events[0][1] if events else "")
+    report.check("unseen move of a read-only source: a warning event with the system's reason, "
+                 "then the copy's", code == 0 and len(moved) == 1 and len(events) == 2 and
+                 events[0][0] == "Warning" and kept is not None and events[1] ==
+                 ("Information", f"{job_ini}: {windows_path(source)} copied to "
+                                 f"{windows_path(os.path.join(sub, moved[0]))}."),
+                 f"exit status {code}; new in the folder {moved!r}; events {events!r}")
 
     # --- Windows 10 and 11 frames, set in this prefix for the programs started from now on.
     check_thick_frames(wine, probe_exe, exe, job, target, report, keep)
@@ -458,6 +488,29 @@ def client_area(wine, probe_exe):
         return None, None
     return ((window["left"], window["top"], window["width"], window["height"]),
             (window["client_width"], window["client_height"]))
+
+
+# What Wine prints of a ReportEventW call on its eventlog channel, by the event's type: the
+# string as debugstr_w writes it.
+EVENT_LINE = re.compile(r':(err|warn|trace):eventlog:ReportEventW L"(.*)"$')
+EVENT_TYPES = {"err": "Error", "warn": "Warning", "trace": "Information"}
+ESCAPES = {"n": "\n", "r": "\r", "t": "\t", '"': '"', "\\": "\\"}
+
+
+def unescaped(text):
+    return re.sub(r'\\(\\|"|n|r|t|[0-9a-f]{4})',
+                  lambda m: ESCAPES.get(m[1]) or chr(int(m[1], 16)), text)
+
+
+def run_unseen(wine, run_unseen_exe, exe, job, name):
+    """Starts the program as a task that runs whether the user is logged on or not. Returns its
+    exit status, its events as (type, text) and its lines on standard error."""
+    proc = wine.start([run_unseen_exe, windows_path(exe)], name, cwd=job, debug="-all,+eventlog")
+    code = wait_exit(proc, timeout_s=90)
+    with open(os.path.join(wine.logs, f"{name}.log"), "rb") as f:
+        lines = f.read().decode("utf-8", "replace").splitlines()
+    events = [(EVENT_TYPES[m[1]], unescaped(m[2])) for m in map(EVENT_LINE.search, lines) if m]
+    return code, events, [line for line in lines if line.startswith("tarnwick: ")]
 
 
 def check_thick_frames(wine, probe_exe, exe, job, target, report, keep):

@@ -257,6 +257,13 @@ void TForm1::BuildLowerControls() {
   SetFont(memo1_, about_font_);
   ::SetWindowSubclass(memo1_, MemoProc, 0, reinterpret_cast<DWORD_PTR>(this));
 
+  for (const auto& [control, layout] :
+       {std::pair{dir_->Control(), &layout::kDir},
+        std::pair{drive_combo_box1_->Control(), &layout::kDriveComboBox1},
+        std::pair{memo1_, &layout::kMemo1}}) {
+    accessible_names_.Set(control, layout->accessible_name);
+  }
+
   placer_.ShowOnlyWhatIsInView(window_);
 }
 
@@ -312,6 +319,7 @@ void TForm1::ShowView(const WindowView& view) {
   // A long path loses leading folders, as the target does, so the file name stays in view.
   SetText(button1_,
           Wide(ButtonText(DisplayForm(view.copy.text, WidthIn(button1_, window_font_), room))));
+  accessible_names_.Set(button1_, layout::kButton1.accessible_name, view.copy.text);
   ::EnableWindow(button1_, view.copy.enabled);
   SetText(button4_, Wide(view.auto_execute.text));
   ::EnableWindow(button4_, view.auto_execute.enabled);
@@ -335,6 +343,7 @@ void TForm1::ShowTarget(const WindowView& view) {
   if (placer_.SizeOf(label1_) != view.target_size) placer_.Resize(label1_, view.target_size);
   SetText(label1_, Wide(DisplayForm(view.target, WidthIn(label1_, target_font_),
                                     placer_.Scaled(view.target_size.width))));
+  accessible_names_.Set(label1_, view.target);
   ::InvalidateRect(label1_, nullptr, TRUE);
 }
 

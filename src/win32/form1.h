@@ -14,6 +14,7 @@
 #include "commands/actions.h"
 #include "commands/services.h"
 #include "view/window_view.h"
+#include "win32/accessible_names.h"
 #include "win32/control_placer.h"
 #include "win32/directory_list.h"
 #include "win32/drive_selector.h"
@@ -107,6 +108,7 @@ class TForm1 final : private TargetPainter {
   HWND memo1_ = nullptr;
   std::unique_ptr<DirectoryList> dir_;
   std::unique_ptr<DriveSelector> drive_combo_box1_;
+  AccessibleNames accessible_names_;
   HWND tooltip_ = nullptr;
   bool shown_ = false;  // the window has shown: hints go to the tooltip control at once
   std::vector<std::pair<HWND, const char*>> waiting_hints_;

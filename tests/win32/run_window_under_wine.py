@@ -12,8 +12,9 @@ First start (Auto Execute on): the copy is made before the window shows, which o
 place with its outer size, "DONE" on the Auto Execute button and every control where the layout
 puts it; a click on Auto Name stores the option at once; "From" with a typed name of a missing
 file takes it; the copy button then says the file is missing in an information box; a long
-copy shows a progress box whose Cancel leaves nothing behind; "To" grows the window and a
-double-click in the folder list moves into a subfolder; a close as a window manager sends it
+copy shows a progress box whose Cancel leaves nothing behind; "To" grows the window, whose
+controls a screen reader hears by their names, and a double-click in the folder list moves into a
+subfolder; a close as a window manager sends it
 saves source and target. Second start (the source is now missing): the
 information box shows before the window, which then opens without "DONE", and the exit status
 is 1. Then two starts on a desktop nobody sees (run_unseen.exe), as a scheduled task that runs
@@ -70,6 +71,10 @@ LAYOUT = [
 ]
 IDS = {name: id_ for id_, name, _, _ in LAYOUT}
 PLACES = {name: place for _, name, _, place in LAYOUT}
+# What a screen reader calls the controls whose own text does not name them; the others are
+# called by their text, and the panels, whose caption is hidden behind their controls, by nothing.
+ACCESSIBLE_NAMES = {"Button1": "Copy", "Dir": "Folders", "DriveComboBox1": "Drive",
+                    "Memo1": "About Tarnwick", "Panel1": None, "Panel2": None}
 
 SOURCE_NAME = "quarterly report.txt"
 # Every byte value, CR LF pairs and 0x1A (text-mode traps), and more than one block.
@@ -376,6 +381,17 @@ def run(exe_given, probe_exe, run_unseen_exe, prefix, report, keep):
     order = [line["id"] for line in lines if line["kind"] == "control"]
     report.check("expanded: controls in tab order", order == [id_ for id_, _, _, _ in LAYOUT],
                  f"ids in order {order}")
+    # As a screen reader hears them: the copy button described by the whole source, the target
+    # label named by the whole target, which both show shortened.
+    wanted = {name: ACCESSIBLE_NAMES.get(name, c and c["text"]) for name, c in controls.items()}
+    wanted["Label1"] = windows_path(target) + "\\"  # as the start-up copy left it
+    misnamed = [f"{name} is {c and c['name']!r}, not {wanted[name]!r}"
+                for name, c in controls.items() if c is None or c["name"] != wanted[name]]
+    report.check("expanded: every control's accessible name", not misnamed, "; ".join(misnamed))
+    button1 = controls["Button1"]
+    report.check("expanded: the copy button is described by the whole source",
+                 button1 is not None and button1["description"] == windows_path(big),
+                 f"{button1!r}")
     items = dir_list["items"] if dir_list else []
     report.check("the folder list shows the chain down to the target folder, then 'sub'",
                  items[-2:] == ["target folder", "sub"] and items[0] == "Z:\\",

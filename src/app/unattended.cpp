@@ -1,6 +1,7 @@
 #include "app/unattended.h"
 
 #include <optional>
+#include <string_view>
 
 #include "app/form_logic.h"
 #include "app/startup.h"
@@ -25,6 +26,10 @@ const char* KindOf(MessageIcon icon) {
   return "Message";
 }
 
+bool EndsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
 // Nobody to ask for a file or to show a page to.
 class NoDesktop final : public OpenFileDialog, public UrlOpener {
  public:
@@ -34,20 +39,48 @@ class NoDesktop final : public OpenFileDialog, public UrlOpener {
 
 }  // namespace
 
-void StreamMessageBoxes::Show(const Message& message) {
-  stream_ << "tarnwick: " << settings_.Open().Path() << ": " << KindOf(message.icon) << ": "
-          << message.text;
-  // In a log, "not found" must say what was not found.
-  if (message.text == copy_message::kFileNotFound && state_ != nullptr) {
-    stream_ << ": " << state_->SourceText();
+EventType EventTypeOf(const Message& message) {
+  if (message.icon == MessageIcon::kError || message.text == copy_message::kFileNotFound ||
+      EndsWith(message.text, copy_message::kCouldNotBeCopied)) {
+    return EventType::kError;
   }
-  if (!message.reason.empty()) stream_ << " (" << message.reason << ")";
-  stream_ << std::endl;
+  return message.icon == MessageIcon::kWarning ? EventType::kWarning : EventType::kInformation;
 }
 
-bool StreamMessageBoxes::Ask(const Message& message) {
+std::string UnattendedLog::SettingsPath() const { return settings_.Open().Path(); }
+
+void UnattendedLog::Write(EventType type, const char* kind, const std::string& text) {
+  const std::string path = SettingsPath();
+  stream_ << "tarnwick: " << path << ": " << kind << ": " << text << std::endl;
+  if (events_ != nullptr) events_->Report(type, path + ": " + text);
+}
+
+void UnattendedLog::Show(const Message& message) {
+  std::string text = message.text;
+  // In a log, "not found" must say what was not found.
+  if (message.text == copy_message::kFileNotFound && state_ != nullptr) {
+    text += ": " + state_->SourceText();
+  }
+  if (!message.reason.empty()) text += " (" + message.reason + ")";
+  if (EndsWith(message.text, copy_message::kCouldNotBeDeleted)) source_kept_ = true;
+  Write(EventTypeOf(message), KindOf(message.icon), text);
+}
+
+bool UnattendedLog::Ask(const Message& message) {
   Show(message);
   return false;
+}
+
+void UnattendedLog::PaintTargetNow() {
+  if (state_ != nullptr) destination_ = state_->TargetText();
+}
+
+void UnattendedLog::RecordCompletedCopy() {
+  if (events_ == nullptr || state_ == nullptr || !state_->CopyDone()) return;
+  const bool moved = state_->AutoDelete() == OptionState::kOn && !source_kept_;
+  events_->Report(EventType::kInformation, SettingsPath() + ": " + state_->SourceText() +
+                                               (moved ? " moved to " : " copied to ") +
+                                               destination_ + ".");
 }
 
 bool AutoExecuteStored(const SettingsStore& settings) {
@@ -63,32 +96,35 @@ int StartupExitStatus(const MainWindowState& state, const SettingsStore& setting
   }
 }
 
-int RunWithoutWindow(const ProgramServices& program, std::ostream& errors) {
+int RunWithoutWindow(const ProgramServices& program, std::ostream& errors, EventLog* events) {
+  UnattendedLog log(errors, program.Settings(), events);
   bool auto_execute = false;
   try {
     auto_execute = AutoExecuteStored(program.Settings());
   } catch (const SettingsReadError& error) {
     // Not "switch Auto Execute on": the job's file is there, but is no settings file.
-    errors << "tarnwick: " << program.Settings().Open().Path() << ": Error: " << error.what()
-           << std::endl;
+    log.Write(EventType::kError, "Error", error.what());
     return kExitNotCompleted;
   }
   if (!auto_execute) {
-    errors << "tarnwick: no display to show the window on; start it from a desktop session, or "
-              "switch Auto Execute on in "
-           << program.Settings().Open().Path() << " for scheduled runs without a display"
-           << std::endl;
+    const std::string text =
+        "no display to show the window on; start it from a desktop session, or switch Auto "
+        "Execute on in " +
+        program.Settings().Open().Path() + " for scheduled runs without a display";
+    errors << "tarnwick: " << text << std::endl;
+    if (events != nullptr) events->Report(EventType::kError, text);
     return kExitNeedsDisplay;
   }
-  StreamMessageBoxes boxes(errors, program.Settings());
   NoDesktop desktop;
   const FixedDriveList drives({});
-  FormLogic form(program.For({.message_boxes = boxes,
+  FormLogic form(program.For({.message_boxes = log,
                               .open_file_dialog = desktop,
                               .url_opener = desktop,
-                              .drives = drives}));
-  boxes.NameSourceFrom(form.State());
+                              .drives = drives}),
+                 &log);
+  log.Watch(form.State());
   form.Start({kWindowWidth, kAsBuiltWindowHeight});
+  log.RecordCompletedCopy();
   return form.ExitStatus(kExitCompleted);
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/program_services.h"
 #include "commands/services.h"
+#include "platform/event_log.h"
 #include "state/main_window_state.h"
 
 namespace tarnwick {
@@ -15,22 +16,41 @@ inline constexpr int kExitCompleted = 0;
 inline constexpr int kExitNotCompleted = 1;  // the start-up copy was due and did not complete
 inline constexpr int kExitNeedsDisplay = 2;
 
-// Each message box as one line on a stream: "tarnwick: <settings file>: <kind>: <text>", so a
-// scheduler's log says which job it was about. Questions are answered No.
-class StreamMessageBoxes final : public MessageBoxes {
+// What a message says of the job, as an event: by what became of the copy, not by the box a
+// window shows (a missing source is an information box, but the job failed).
+EventType EventTypeOf(const Message& message);
+
+// What a window would show during a run nobody watches, written down instead. Each message box
+// is a line on `stream`, "tarnwick: <settings file>: <kind>: <text>", so a scheduler's log says
+// which job it was about, and with `events` also an event "<settings file>: <text>" of its type
+// in the system's log, where a completed copy is recorded too. Questions are answered No.
+class UnattendedLog final : public MessageBoxes, public TargetPainter {
  public:
-  StreamMessageBoxes(std::ostream& stream, const SettingsStore& settings)
-      : stream_(stream), settings_(settings) {}
-  // "File to copy not found" then names the state's source.
-  void NameSourceFrom(const MainWindowState& state) { state_ = &state; }
+  UnattendedLog(std::ostream& stream, const SettingsStore& settings, EventLog* events)
+      : stream_(stream), settings_(settings), events_(events) {}
+  // "File to copy not found" then names the state's source, and a completed copy its source and
+  // destination.
+  void Watch(const MainWindowState& state) { state_ = &state; }
 
   void Show(const Message& message) override;
   bool Ask(const Message& message) override;
+  // The target label shows where the copy goes.
+  void PaintTargetNow() override;
+
+  // A message of the run itself, not of a box.
+  void Write(EventType type, const char* kind, const std::string& text);
+  // Once the run is over: a completed copy as an information event.
+  void RecordCompletedCopy();
 
  private:
+  std::string SettingsPath() const;
+
   std::ostream& stream_;
   const SettingsStore& settings_;
+  EventLog* events_;
   const MainWindowState* state_ = nullptr;
+  std::string destination_;
+  bool source_kept_ = false;  // a move's source could not be deleted
 };
 
 // Whether the job's settings ask for the copy at start-up.
@@ -42,9 +62,10 @@ bool AutoExecuteStored(const SettingsStore& settings);
 int StartupExitStatus(const MainWindowState& state, const SettingsStore& settings);
 
 // The start-up sequence without a window, for a start with no display: the same settings, the
-// same copy, each message a line on `errors`. Nothing is saved at the end, since nothing was
-// chosen. With Auto Execute off there is nothing to do without a window: one line saying so,
-// and kExitNeedsDisplay.
-int RunWithoutWindow(const ProgramServices& program, std::ostream& errors);
+// same copy, each message a line on `errors` and, given `events`, an event there. Nothing is
+// saved at the end, since nothing was chosen. With Auto Execute off there is nothing to do
+// without a window: one line saying so, and kExitNeedsDisplay.
+int RunWithoutWindow(const ProgramServices& program, std::ostream& errors,
+                     EventLog* events = nullptr);
 
 }  // namespace tarnwick

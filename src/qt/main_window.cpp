@@ -124,7 +124,7 @@ void TForm1::BuildControls() {
   button4_ = MakeOptionButton(layout::kButton4, caption::kAutoExecute);
   button6_ = MakeOptionButton(layout::kButton6, caption::kAutoName);
   button5_ = MakeOptionButton(layout::kButton5, caption::kAutoDelete);
-  button1_->setAccessibleName("Copy");  // its face is the file it copies
+  button1_->setAccessibleName(layout::kButton1.accessible_name);
   FitWindowFont();
   BuildTargetLabel();
   panel1_ = MakePanel(new CaptionedPanel(layout::kPanel1Caption, this), layout::kPanel1);
@@ -190,12 +190,12 @@ void TForm1::BuildLowerControls() {
   drive_combo_box1_ = new DriveSelector(form_.GetServices().drives.Drives(), panel1_);
   drive_combo_box1_->setObjectName(layout::kDriveComboBox1.name);
   drive_combo_box1_->setGeometry(GeometryOf(layout::kDriveComboBox1));
-  drive_combo_box1_->setAccessibleName("Drive");
+  drive_combo_box1_->setAccessibleName(layout::kDriveComboBox1.accessible_name);
 
   dir_ = new DirectoryList(panel1_);
   dir_->setObjectName(layout::kDir.name);
   dir_->setGeometry(GeometryOf(layout::kDir));
-  dir_->setAccessibleName("Folders");
+  dir_->setAccessibleName(layout::kDir.accessible_name);
 
   memo1_ = new QPlainTextEdit(panel2_);
   memo1_->setObjectName(layout::kMemo1.name);
@@ -204,7 +204,7 @@ void TForm1::BuildLowerControls() {
   memo1_->setLineWrapMode(QPlainTextEdit::NoWrap);
   memo1_->setPlainText(FromUtf8(AboutText("\n")));
   memo1_->setToolTip(layout::kMemo1.hint);
-  memo1_->setAccessibleName("About Tarnwick");
+  memo1_->setAccessibleName(layout::kMemo1.accessible_name);
   memo1_->setFont(FittingFont(SansFamilies(layout::kAboutFontFamily), layout::kAboutFontPixels,
                               [this](const QFont& font) { return AboutTextFits(font); }));
   SetColors(*memo1_, QPalette::Base, QPalette::Text, layout::kAboutColors);

@@ -20,6 +20,8 @@ struct Control {
   const char* name;
   Place place;
   const char* hint;  // empty: no tooltip
+  // What a screen reader calls it where its own text does not name it; nullptr: its text.
+  const char* accessible_name = nullptr;
 };
 
 struct Size {
@@ -44,8 +46,8 @@ constexpr Size ClassicOuterSize(Size client) {
 }
 
 // The controls by their names, which tests and probes find them by, with what each one is.
-// The copy button; its face is the source text.
-inline constexpr Control kButton1{"Button1", {32, 8, 233, 25}, "Click to copy and delete"};
+// The copy button; its face is the source text, which describes it to a screen reader.
+inline constexpr Control kButton1{"Button1", {32, 8, 233, 25}, "Click to copy and delete", "Copy"};
 // "From": choose the source.
 inline constexpr Control kButton2{"Button2", {1, 8, 28, 25}, "Click to Select File to Copy"};
 // "To": show the folder chooser.
@@ -65,13 +67,14 @@ inline constexpr Control kButton5{
 inline constexpr Control kPanel1{"Panel1", {1, 80, 135, 195}, ""};
 // In Panel1: the drive selector, the directory list, and the link to the project page (sized
 // to its text; this is where it starts).
-inline constexpr Control kDriveComboBox1{"DriveComboBox1", {1, 1, 133, 19}, ""};
-inline constexpr Control kDir{"Dir", {1, 24, 133, 153}, ""};
+inline constexpr Control kDriveComboBox1{"DriveComboBox1", {1, 1, 133, 19}, "", "Drive"};
+inline constexpr Control kDir{"Dir", {1, 24, 133, 153}, "", "Folders"};
 inline constexpr Control kURLlabel{"URLlabel", {3, 179, 137, 16}, "Click to check for update"};
 // The about text's panel; a double-click on it or on the text collapses the window.
 inline constexpr Control kPanel2{"Panel2", {136, 80, 130, 195}, ""};
 // In Panel2, filling it: the about text.
-inline constexpr Control kMemo1{"Memo1", {1, 1, 128, 193}, "Double click to close"};
+inline constexpr Control kMemo1{
+    "Memo1", {1, 1, 128, 193}, "Double click to close", "About Tarnwick"};
 
 // The panel's own caption, covered by its controls.
 inline constexpr const char* kPanel1Caption = "Panel1";

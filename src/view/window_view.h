@@ -59,13 +59,14 @@ struct OptionButtonView {
 
 struct WindowView {
   // The copy button: the whole source path, which a window shortens to fit (DisplayForm) and
-  // passes through ButtonText.
+  // passes through ButtonText, and gives a screen reader whole as the button's description.
   ButtonView copy;
   // The option buttons, their texts as they are to be given to the button.
   OptionButtonView auto_execute;
   OptionButtonView auto_delete;
   OptionButtonView auto_name;
-  // The target label: the whole target text, shortened by a window to fit its width.
+  // The target label: the whole target text, shortened by a window to fit its width and given
+  // whole to a screen reader as the label's name.
   std::string target;
   FontSize target_font;
   layout::Size target_size;

@@ -77,10 +77,4 @@ layout::Size ControlPlacer::ClientSize(HWND window) const {
   return {Unscaled(client.right, dpi_), Unscaled(client.bottom, dpi_)};
 }
 
-layout::Size ControlPlacer::OuterSize(HWND window) const {
-  RECT rect{};
-  ::GetWindowRect(window, &rect);
-  return {Unscaled(rect.right - rect.left, dpi_), Unscaled(rect.bottom - rect.top, dpi_)};
-}
-
 }  // namespace tarnwick

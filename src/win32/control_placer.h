@@ -42,9 +42,8 @@ class ControlPlacer {
   // keyboard focus leaves a control that went out of view.
   void ShowOnlyWhatIsInView(HWND window) const;
 
-  // The window's client area and outer size, at 96 dots per inch.
+  // The window's client area, at 96 dots per inch.
   layout::Size ClientSize(HWND window) const;
-  layout::Size OuterSize(HWND window) const;
 
  private:
   struct Placed {

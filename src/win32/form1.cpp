@@ -143,16 +143,27 @@ TForm1::~TForm1() {
 }
 
 void TForm1::CreateMainWindow() {
-  // The client area as built; its outer size is what the frame makes of it.
   placer_.SetDpi(::GetDpiForSystem());
-  const layout::Size client = layout::ClassicClientSize(form_.View().window_size);
+  const SIZE outer = FramedSize(form_.View().window_size);
+  window_ =
+      ::CreateWindowExW(kWindowExStyle, kWindowClass, Wide(kApplicationTitle).c_str(), kWindowStyle,
+                        placer_.Scaled(layout::kWindowLeft), placer_.Scaled(layout::kWindowTop),
+                        outer.cx, outer.cy, nullptr, nullptr, instance_, this);
+  placer_.SetDpi(::GetDpiForWindow(window_));
+}
+
+SIZE TForm1::FramedSize(layout::Size classic_outer) const {
+  // The state's sizes are outer sizes on the classic frame: the client area they leave is the
+  // one every frame shows, and the system's own frame (thicker on Windows 10 and 11) goes
+  // around it.
+  const layout::Size client = layout::ClassicClientSize(classic_outer);
   RECT outer{0, 0, placer_.Scaled(client.width), placer_.Scaled(client.height)};
   ::AdjustWindowRectExForDpi(&outer, kWindowStyle, FALSE, kWindowExStyle, placer_.Dpi());
-  window_ = ::CreateWindowExW(kWindowExStyle, kWindowClass, Wide(kApplicationTitle).c_str(),
-                              kWindowStyle, placer_.Scaled(layout::kWindowLeft),
-                              placer_.Scaled(layout::kWindowTop), outer.right - outer.left,
-                              outer.bottom - outer.top, nullptr, nullptr, instance_, this);
-  placer_.SetDpi(::GetDpiForWindow(window_));
+  return {outer.right - outer.left, outer.bottom - outer.top};
+}
+
+layout::Size TForm1::OuterSize() const {
+  return layout::ClassicOuterSize(placer_.ClientSize(window_));
 }
 
 void TForm1::MakeFonts() {
@@ -246,6 +257,13 @@ void TForm1::BuildLowerControls() {
   SetFont(memo1_, about_font_);
   ::SetWindowSubclass(memo1_, MemoProc, 0, reinterpret_cast<DWORD_PTR>(this));
 
+  for (const auto& [control, layout] :
+       {std::pair{dir_->Control(), &layout::kDir},
+        std::pair{drive_combo_box1_->Control(), &layout::kDriveComboBox1},
+        std::pair{memo1_, &layout::kMemo1}}) {
+    accessible_names_.Set(control, layout->accessible_name);
+  }
+
   placer_.ShowOnlyWhatIsInView(window_);
 }
 
@@ -287,8 +305,8 @@ void TForm1::Apply(const AfterAction& after) {
   if (!after.ran) return;
   ShowView(after.view);
   if (after.resize_to) {
-    ::SetWindowPos(window_, nullptr, 0, 0, placer_.Scaled(after.resize_to->width),
-                   placer_.Scaled(after.resize_to->height),
+    const SIZE outer = FramedSize(*after.resize_to);
+    ::SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   if (after.view.chooser_needed) BuildLowerControls();
@@ -301,6 +319,7 @@ void TForm1::ShowView(const WindowView& view) {
   // A long path loses leading folders, as the target does, so the file name stays in view.
   SetText(button1_,
           Wide(ButtonText(DisplayForm(view.copy.text, WidthIn(button1_, window_font_), room))));
+  accessible_names_.Set(button1_, layout::kButton1.accessible_name, view.copy.text);
   ::EnableWindow(button1_, view.copy.enabled);
   SetText(button4_, Wide(view.auto_execute.text));
   ::EnableWindow(button4_, view.auto_execute.enabled);
@@ -324,6 +343,7 @@ void TForm1::ShowTarget(const WindowView& view) {
   if (placer_.SizeOf(label1_) != view.target_size) placer_.Resize(label1_, view.target_size);
   SetText(label1_, Wide(DisplayForm(view.target, WidthIn(label1_, target_font_),
                                     placer_.Scaled(view.target_size.width))));
+  accessible_names_.Set(label1_, view.target);
   ::InvalidateRect(label1_, nullptr, TRUE);
 }
 

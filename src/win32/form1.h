@@ -14,6 +14,7 @@
 #include "commands/actions.h"
 #include "commands/services.h"
 #include "view/window_view.h"
+#include "win32/accessible_names.h"
 #include "win32/control_placer.h"
 #include "win32/directory_list.h"
 #include "win32/drive_selector.h"
@@ -73,7 +74,12 @@ class TForm1 final : private TargetPainter {
   void ApplyFonts();
   void SizeLinkToItsText();
 
-  layout::Size OuterSize() const { return placer_.OuterSize(window_); }
+  // The window's size as the logic knows it: the outer size its client area has on the classic
+  // frame, at 96 dots per inch.
+  layout::Size OuterSize() const;
+  // The outer size, at the window's dots per inch, that gives the client area of the classic
+  // outer size `classic_outer` on this system's frame.
+  SIZE FramedSize(layout::Size classic_outer) const;
   void Handle(Action action, const std::string& folder = {});
   void Apply(const AfterAction& after);
   void ShowView(const WindowView& view);
@@ -102,6 +108,7 @@ class TForm1 final : private TargetPainter {
   HWND memo1_ = nullptr;
   std::unique_ptr<DirectoryList> dir_;
   std::unique_ptr<DriveSelector> drive_combo_box1_;
+  AccessibleNames accessible_names_;
   HWND tooltip_ = nullptr;
   bool shown_ = false;  // the window has shown: hints go to the tooltip control at once
   std::vector<std::pair<HWND, const char*>> waiting_hints_;

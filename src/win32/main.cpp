@@ -11,6 +11,7 @@
 #include "app/unattended.h"
 #include "platform/clock.h"
 #include "platform/drives_windows.h"
+#include "platform/event_log_windows.h"
 #include "platform/executable_location.h"
 #include "platform/locale_windows.h"
 #include "win32/copy_progress_box.h"
@@ -37,7 +38,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   const SystemClock clock;
   const ProcessExecutableLocation executable;
   const ProgramServices program(clock, UserLocaleFormats(), executable);
-  if (!DesktopIsVisible()) return RunWithoutWindow(program, std::cerr);
+  if (!DesktopIsVisible()) {
+    // Standard error is seen only when the task gives one; the event log always is.
+    WindowsEventLog events;
+    return RunWithoutWindow(program, std::cerr, &events);
+  }
 
   const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
                                       ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};

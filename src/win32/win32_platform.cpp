@@ -32,8 +32,11 @@ int RunBox(const Message& message, bool question) {
                        Utf16FromUtf8(message.caption).c_str(), MessageBoxStyle(message, question));
 }
 
-// The open dialog and the shell's open action may hand work to shell extensions, which are COM
-// objects: COM is started for them on first use, not at every start of the program.
+// Room for any path the system can name.
+constexpr DWORD kPathRoom = 32768;
+
+}  // namespace
+
 void StartCom() {
   static const bool started = [] {
     auto* initialize = LateBound<decltype(::CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");
@@ -42,11 +45,6 @@ void StartCom() {
   }();
   (void)started;
 }
-
-// Room for any path the system can name.
-constexpr DWORD kPathRoom = 32768;
-
-}  // namespace
 
 UINT MessageBoxStyle(const Message& message, bool question) {
   UINT style = IconStyle(message.icon) | MB_TASKMODAL | MB_SETFOREGROUND;

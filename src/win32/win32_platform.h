@@ -12,6 +12,11 @@
 
 namespace tarnwick {
 
+// COM on the window's thread, started at its first use, not at every start of the program: the
+// open dialog and the shell's open action may hand work to shell extensions, which are COM
+// objects, and a screen reader reaches the window's accessible objects through it.
+void StartCom();
+
 // The MessageBoxW style for a message: its icon, OK or Yes/No, and for a question the default
 // button it names. Modal to the whole program, so no window of it takes input meanwhile.
 UINT MessageBoxStyle(const Message& message, bool question);

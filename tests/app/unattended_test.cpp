@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "app/error_guard.h"
 #include "platform/current_folder.h"
@@ -18,6 +20,13 @@ namespace fs = std::filesystem;
 using testing::ReadFile;
 using testing::WriteFile;
 
+// The events of a run, as the system's log would keep them.
+class RecordingEventLog final : public EventLog {
+ public:
+  void Report(EventType type, const std::string& text) override { events.push_back({type, text}); }
+  std::vector<std::pair<EventType, std::string>> events;
+};
+
 struct UnattendedCase {
   const char* name;
   bool auto_execute;
@@ -28,6 +37,10 @@ struct UnattendedCase {
   const char* message;  // the line on standard error after "tarnwick: <ini>: "; "" for none
   bool copied;
   bool source_kept;
+  EventType event;
+  // A completed copy's event after "<ini>: "; "" for a failure, whose event is its message
+  // without the kind.
+  const char* record;
 };
 
 void PrintTo(const UnattendedCase& c, std::ostream* os) { *os << c.name; }
@@ -40,6 +53,26 @@ class RunWithoutWindowTest : public ::testing::TestWithParam<UnattendedCase>,
     fs::create_directories(folder.Path() / "busy/report.txt");  // the copy's name is taken
     WriteFile(folder / "report.txt", "report");
   }
+
+  // `text` with its placeholders filled in, in the system's form of paths.
+  std::string Expanded(const std::string& text, const char* target) const {
+    std::string expanded = testing::NativeSeparators(text);
+    for (std::size_t at; (at = expanded.find("<folder>")) != std::string::npos;) {
+      expanded.replace(at, 8, PathText(folder.Path()));
+    }
+    if (const std::size_t at = expanded.find("<folder in the way>"); at != std::string::npos) {
+      // What the system says of a folder where the copy was to go (EISDIR, ERROR_ACCESS_DENIED).
+      expanded.replace(at, 19, SystemErrorText(testing::kPosix ? EISDIR : 5));
+    }
+    if (const std::size_t at = expanded.find("<why>"); at != std::string::npos) {
+      // The system's words for why the stored target cannot be opened.
+      std::string why;
+      const testing::CurrentFolderGuard back;
+      EXPECT_FALSE(ChangeCurrentFolder(folder / target, &why));
+      expanded = StandardErrorText(expanded.replace(at, 5, why));
+    }
+    return expanded;
+  }
 };
 
 TEST_P(RunWithoutWindowTest, CopiesAsAtStartUpAndSaysHowItWent) {
@@ -51,33 +84,27 @@ TEST_P(RunWithoutWindowTest, CopiesAsAtStartUpAndSaysHowItWent) {
                           "\nTarget=" + folder / c.target + "\n";
   WriteFile(ini_path, ini);
   std::ostringstream errors;
+  RecordingEventLog log;
 
   const ProgramServices program(clock, LocaleFormats{}, executable);
-  EXPECT_EQ(RunWithoutWindow(program, errors), c.status);
+  EXPECT_EQ(RunWithoutWindow(program, errors, &log), c.status);
 
   const std::string message = std::string(c.message);
+  ASSERT_EQ(log.events.size(), 1u) << errors.str();
+  EXPECT_EQ(log.events[0].first, c.event);
+  const std::string& event = log.events[0].second;
   if (message.empty()) {
     EXPECT_EQ(errors.str(), "");
+    EXPECT_EQ(event, ini_path + ": " + Expanded(c.record, c.target));
   } else if (c.status == kExitNeedsDisplay) {
-    EXPECT_NE(errors.str().find(message), std::string::npos) << errors.str();
-    EXPECT_NE(errors.str().find(ini_path), std::string::npos) << errors.str();
+    for (const std::string& said : {errors.str(), event}) {
+      EXPECT_NE(said.find(message), std::string::npos) << said;
+      EXPECT_NE(said.find(ini_path), std::string::npos) << said;
+    }
   } else {
-    std::string expected = testing::NativeSeparators(message);
-    if (const std::size_t at = expected.find("<folder>"); at != std::string::npos) {
-      expected.replace(at, 8, PathText(folder.Path()));
-    }
-    if (const std::size_t at = expected.find("<folder in the way>"); at != std::string::npos) {
-      // What the system says of a folder where the copy was to go (EISDIR, ERROR_ACCESS_DENIED).
-      expected.replace(at, 19, SystemErrorText(testing::kPosix ? EISDIR : 5));
-    }
-    if (const std::size_t at = expected.find("<why>"); at != std::string::npos) {
-      // The system's words for why the stored target cannot be opened.
-      std::string why;
-      const testing::CurrentFolderGuard back;
-      EXPECT_FALSE(ChangeCurrentFolder(folder / c.target, &why));
-      expected = StandardErrorText(expected.replace(at, 5, why));
-    }
+    const std::string expected = Expanded(message, c.target);
     EXPECT_EQ(errors.str(), "tarnwick: " + ini_path + ": " + expected + "\n");
+    EXPECT_EQ(event, ini_path + ": " + expected.substr(expected.find(": ") + 2));
   }
   EXPECT_EQ(fs::exists(folder / "out/report.txt"), c.copied);
   EXPECT_EQ(fs::exists(folder / "report.txt"), c.source_kept);
@@ -87,18 +114,23 @@ TEST_P(RunWithoutWindowTest, CopiesAsAtStartUpAndSaysHowItWent) {
 INSTANTIATE_TEST_SUITE_P(
     Jobs, RunWithoutWindowTest,
     ::testing::Values(
-        UnattendedCase{"Copy", true, false, "report.txt", "out/", 0, "", true, true},
-        UnattendedCase{"Move", true, true, "report.txt", "out/", 0, "", true, false},
+        UnattendedCase{"Copy", true, false, "report.txt", "out/", 0, "", true, true,
+                       EventType::kInformation,
+                       "<folder>/report.txt copied to <folder>/out/report.txt."},
+        UnattendedCase{"Move", true, true, "report.txt", "out/", 0, "", true, false,
+                       EventType::kInformation,
+                       "<folder>/report.txt moved to <folder>/out/report.txt."},
         UnattendedCase{"MissingSource", true, false, "missing.txt", "out/", 1,
-                       "Information: File to copy not found: <folder>/missing.txt", false, true},
+                       "Information: File to copy not found: <folder>/missing.txt", false, true,
+                       EventType::kError, ""},
         UnattendedCase{"FailedCopy", true, true, "report.txt", "busy/", 1,
                        "Warning: <folder>/report.txt could not be copied. (<folder in the way>)",
-                       false, true},
+                       false, true, EventType::kError, ""},
         UnattendedCase{"TargetGone", true, false, "report.txt", "out/no-such-folder/", 1,
                        "Error: Cannot open the folder <folder>/out/no-such-folder/: <why>", false,
-                       true},
+                       true, EventType::kError, ""},
         UnattendedCase{"AutoExecuteOff", false, false, "report.txt", "out/", 2,
-                       "switch Auto Execute on", false, true}),
+                       "switch Auto Execute on", false, true, EventType::kError, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Not "switch Auto Execute on": the job is there, but its file cannot be read.
@@ -107,12 +139,54 @@ TEST(RunWithoutWindowUnreadableTest, ASettingsFileThatCannotBeReadSaysSoAndFails
   const std::string ini = world.folder / "app/velmo.ini";
   fs::create_directory(NativePath(ini));
   std::ostringstream errors;
+  RecordingEventLog log;
 
   const ProgramServices program(world.clock, LocaleFormats{}, world.executable);
-  EXPECT_EQ(RunWithoutWindow(program, errors), kExitNotCompleted);
+  EXPECT_EQ(RunWithoutWindow(program, errors, &log), kExitNotCompleted);
 
-  EXPECT_EQ(errors.str(), "tarnwick: " + ini + ": Error: The settings file " + ini +
-                              " cannot be read: it is a folder\n");
+  const std::string said = "The settings file " + ini + " cannot be read: it is a folder";
+  EXPECT_EQ(errors.str(), "tarnwick: " + ini + ": Error: " + said + "\n");
+  EXPECT_EQ(log.events, (decltype(log.events){{EventType::kError, ini + ": " + said}}));
+}
+
+// A missing source is an information box on the screen, but in the log the job failed; only a
+// source that could not be deleted after its copy is a warning.
+TEST(EventTypeTest, FollowsWhatBecameOfTheJob) {
+  const std::pair<Message, EventType> cases[] = {
+      {{MessageIcon::kInformation, "Information", "File to copy not found"}, EventType::kError},
+      {{MessageIcon::kWarning, "Warning", "C:\\r.txt could not be copied."}, EventType::kError},
+      {{MessageIcon::kWarning, "Warning", "C:\\r.txt could not be deleted."}, EventType::kWarning},
+      {{MessageIcon::kError, "Hollenby Tarnwick", "Unable to write to C:\\velmo.ini"},
+       EventType::kError},
+      {{MessageIcon::kInformation, "Information", "Copied."}, EventType::kInformation},
+  };
+  for (const auto& [message, type] : cases) EXPECT_EQ(EventTypeOf(message), type) << message.text;
+}
+
+// A move whose source had to stay is a copy in the record, after the warning that says why.
+TEST(UnattendedLogTest, AMoveWhoseSourceStaysIsRecordedAsACopy) {
+  testing::ScriptedWorld world;
+  std::ostringstream errors;
+  RecordingEventLog log;
+  UnattendedLog unattended(errors, world.settings, &log);
+  MainWindowState state("/");
+  unattended.Watch(state);
+  state.SetSourceText("C:\\r.txt");
+  state.SetAutoDelete(OptionState::kOn);
+  state.SetTargetText("D:\\out\\r.txt");
+  unattended.PaintTargetNow();
+  state.SetTargetText("D:\\out\\");
+  state.SetCopyDone(true);
+  unattended.Show({MessageIcon::kWarning, "Warning", "C:\\r.txt could not be deleted.",
+                   Answer::kYes, "it changed during the copy"});
+  unattended.RecordCompletedCopy();
+
+  const std::string ini = world.folder / "app/velmo.ini";
+  EXPECT_EQ(log.events,
+            (decltype(log.events){
+                {EventType::kWarning,
+                 ini + ": C:\\r.txt could not be deleted. (it changed during the copy)"},
+                {EventType::kInformation, ini + ": C:\\r.txt copied to D:\\out\\r.txt."}}));
 }
 
 TEST(StartupExitStatusTest, OnlyADueCopyThatDidNotCompleteFails) {

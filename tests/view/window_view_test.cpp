@@ -75,17 +75,23 @@ TEST(WindowViewTest, ShowsTheStateAsItIs) {
   EXPECT_EQ(TargetFontSize(TargetFont::kShrunk), (FontSize{10, FontUnit::kPoints}));
 }
 
+// The state's sizes are outer sizes on the classic frame; the client areas they leave are what
+// a window keeps on any frame.
 TEST(WindowViewTest, TheChooserIsBuiltOnceTheWindowShowsIt) {
   struct Case {
     int height;
+    layout::Size client;
     bool chooser;
   };
-  for (const Case& c : {Case{kCollapsedWindowHeight, false}, Case{kExpandedWindowHeight, true},
-                        Case{kAsBuiltWindowHeight, true}}) {
+  for (const Case& c : {Case{kCollapsedWindowHeight, {267, 77}, false},
+                        Case{kExpandedWindowHeight, {267, 273}, true},
+                        Case{kAsBuiltWindowHeight, {267, 275}, true}}) {
     MainWindowState state("/");
     state.SetWindowHeight(c.height);
     const WindowView view = ViewOf(state);
     EXPECT_EQ(view.window_size, (layout::Size{275, c.height}));
+    EXPECT_EQ(layout::ClassicClientSize(view.window_size), c.client) << c.height;
+    EXPECT_EQ(layout::ClassicOuterSize(c.client), view.window_size) << c.height;
     EXPECT_EQ(view.chooser_needed, c.chooser) << c.height;
   }
 }

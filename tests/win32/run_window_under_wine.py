@@ -12,13 +12,16 @@ First start (Auto Execute on): the copy is made before the window shows, which o
 place with its outer size, "DONE" on the Auto Execute button and every control where the layout
 puts it; a click on Auto Name stores the option at once; "From" with a typed name of a missing
 file takes it; the copy button then says the file is missing in an information box; a long
-copy shows a progress box whose Cancel leaves nothing behind; "To" grows the window and a
-double-click in the folder list moves into a subfolder; a close as a window manager sends it
+copy shows a progress box whose Cancel leaves nothing behind; "To" grows the window, whose
+controls a screen reader hears by their names, and a double-click in the folder list moves into a
+subfolder; a close as a window manager sends it
 saves source and target. Second start (the source is now missing): the
 information box shows before the window, which then opens without "DONE", and the exit status
 is 1. Then two starts on a desktop nobody sees (run_unseen.exe), as a scheduled task that runs
 whether the user is logged on or not: no window and no box that would wait for ever; the copy
-is made, or the missing source gives exit status 1; velmo.ini is left as it was.
+is made, or the missing source gives exit status 1; velmo.ini is left as it was. Last, with the
+thicker caption and border of Windows 10 and 11 set in the prefix: the window keeps its client
+area, collapsed, expanded and after a failed start-up, at the same outer position.
 
 window_probe.exe reads the window's controls from inside the Wine session. Standard library plus
 python3-xlib, and the commands Xvfb, xdpyinfo, xdotool, wine, wineserver and import.
@@ -26,6 +29,7 @@ python3-xlib, and the commands Xvfb, xdpyinfo, xdotool, wine, wineserver and imp
 
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -42,6 +46,11 @@ from run_e2e import window_geometry as x_geometry  # noqa: E402
 TITLE = "Hollenby Tarnwick"
 OUTER_LEFT, OUTER_TOP = 278, 106
 OUTER_WIDTH, COLLAPSED_HEIGHT, EXPANDED_HEIGHT = 275, 104, 300
+# The client areas those outer sizes leave on the classic frame, which every frame shows; and the
+# one the window keeps when start-up fails.
+CLIENT_WIDTH, COLLAPSED_CLIENT, EXPANDED_CLIENT, AS_BUILT_CLIENT = 267, 77, 273, 275
+# Windows 10 and 11: a 22-pixel caption and a 4-pixel padded border around the sizing border.
+THICK_FRAME_METRICS = {"CaptionHeight": "22", "PaddedBorderWidth": "4"}
 
 # Control id -> (name, parent id, (left, top, width, height)), in the order the window holds
 # them, which is the order Tab visits them.
@@ -62,6 +71,10 @@ LAYOUT = [
 ]
 IDS = {name: id_ for id_, name, _, _ in LAYOUT}
 PLACES = {name: place for _, name, _, place in LAYOUT}
+# What a screen reader calls the controls whose own text does not name them; the others are
+# called by their text, and the panels, whose caption is hidden behind their controls, by nothing.
+ACCESSIBLE_NAMES = {"Button1": "Copy", "Dir": "Folders", "DriveComboBox1": "Drive",
+                    "Memo1": "About Tarnwick", "Panel1": None, "Panel2": None}
 
 SOURCE_NAME = "quarterly report.txt"
 # Every byte value, CR LF pairs and 0x1A (text-mode traps), and more than one block.
@@ -132,9 +145,13 @@ class Wine:
         # Out of the way of the window under test.
         xdotool(self.env, "windowmove", str(helper_window), "700", "450")
 
-    def start(self, args, log_name, cwd=None):
+    def start(self, args, log_name, cwd=None, debug=None):
+        """Starts a program whose output, and Wine's on the debug channels `debug` names (as in
+        WINEDEBUG), goes to LOGS/<log_name>.log: a file, as Wine's helper processes keep a pipe
+        open."""
         log = open(os.path.join(self.logs, f"{log_name}.log"), "ab")
-        proc = subprocess.Popen(["wine", *args], cwd=cwd, env=self.env, stdout=log,
+        env = self.env if debug is None else dict(self.env, WINEDEBUG=debug)
+        proc = subprocess.Popen(["wine", *args], cwd=cwd, env=env, stdout=log,
                                 stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
                                 preexec_fn=die_with_parent)
         log.close()
@@ -364,6 +381,17 @@ def run(exe_given, probe_exe, run_unseen_exe, prefix, report, keep):
     order = [line["id"] for line in lines if line["kind"] == "control"]
     report.check("expanded: controls in tab order", order == [id_ for id_, _, _, _ in LAYOUT],
                  f"ids in order {order}")
+    # As a screen reader hears them: the copy button described by the whole source, the target
+    # label named by the whole target, which both show shortened.
+    wanted = {name: ACCESSIBLE_NAMES.get(name, c and c["text"]) for name, c in controls.items()}
+    wanted["Label1"] = windows_path(target) + "\\"  # as the start-up copy left it
+    misnamed = [f"{name} is {c and c['name']!r}, not {wanted[name]!r}"
+                for name, c in controls.items() if c is None or c["name"] != wanted[name]]
+    report.check("expanded: every control's accessible name", not misnamed, "; ".join(misnamed))
+    button1 = controls["Button1"]
+    report.check("expanded: the copy button is described by the whole source",
+                 button1 is not None and button1["description"] == windows_path(big),
+                 f"{button1!r}")
     items = dir_list["items"] if dir_list else []
     report.check("the folder list shows the chain down to the target folder, then 'sub'",
                  items[-2:] == ["target folder", "sub"] and items[0] == "Z:\\",
@@ -414,30 +442,152 @@ def run(exe_given, probe_exe, run_unseen_exe, prefix, report, keep):
     report.check("start-up copy not made: exit status 1 after the close", code == 1,
                  "still running; killed" if code is None else f"exit status {code}")
 
-    # --- Started on a desktop nobody sees: no window, no box, the exit status tells.
+    # --- Started on a desktop nobody sees: no window, no box; the exit status tells, and each
+    # message is an event of the Application log, named after the job's velmo.ini.
     with open(ini, "rb") as f:
         stored = f.read()
-    unseen = wine.start([run_unseen_exe, windows_path(exe)], "unseen-missing", cwd=job)
-    code = wait_exit(unseen, timeout_s=90)
+    job_ini = windows_path(ini)
+    code, events, errors = run_unseen(wine, run_unseen_exe, exe, job, "unseen-missing")
     report.check("unseen start, source missing: ends by itself with exit status 1", code == 1,
                  "still running; killed" if code is None else f"exit status {code}")
+    missing = f"{job_ini}: File to copy not found: {windows_path(big)}"
+    report.check("unseen start, source missing: an error event names the job and the source",
+                 events == [("Error", missing)], f"events {events!r}")
+    report.check("unseen start, source missing: the same on standard error, which Wine gives it",
+                 errors == [f"tarnwick: {job_ini}: Information: File to copy not found: "
+                            f"{windows_path(big)}"], f"standard error {errors!r}")
     with open(source, "wb") as f:
         f.write(SOURCE_BYTES)
     with open(ini, "wb") as f:
         f.write(stored.replace(windows_path(big).encode(), windows_path(source).encode()))
     stored = file_bytes(ini)
-    unseen = wine.start([run_unseen_exe, windows_path(exe)], "unseen-copy", cwd=job)
-    code = wait_exit(unseen, timeout_s=90)
+    code, events, _ = run_unseen(wine, run_unseen_exe, exe, job, "unseen-copy")
     sub = os.path.join(target, "sub")
     made = sorted(os.listdir(sub))  # Auto Name is on: named after the date and time
     report.check("unseen start: the copy is made and the exit status is 0",
                  code == 0 and len(made) == 1 and made[0].endswith(".txt") and
                  file_bytes(os.path.join(sub, made[0])) == SOURCE_BYTES,
                  f"exit status {code}; the folder holds {made!r}")
+    copied = f"{windows_path(source)} copied to {windows_path(os.path.join(sub, made[0]))}."
+    report.check("unseen start: an information event records the copy",
+                 events == [("Information", f"{job_ini}: {copied}")], f"events {events!r}")
     report.check("unseen start: no window showed", find_window(env, TITLE) is None,
                  "a window titled as the program's is on the screen")
     report.check("unseen start: velmo.ini left as it was", file_bytes(ini) == stored,
                  f"velmo.ini now holds {file_bytes(ini)!r}")
+
+    # A move of a read-only source: copied, but the source stays, and the system says why.
+    with open(ini, "wb") as f:
+        f.write(stored.replace(b"[Delete]\r\nAuto=0", b"[Delete]\r\nAuto=1"))
+    os.chmod(source, 0o444)
+    code, events, _ = run_unseen(wine, run_unseen_exe, exe, job, "unseen-move")
+    os.chmod(source, 0o644)
+    moved = sorted(set(os.listdir(sub)) - set(made))
+    kept = re.fullmatch(re.escape(f"{job_ini}: {windows_path(source)} could not be deleted.") +
+                        r" \(.+\)", events[0][1] if events else "")
+    report.check("unseen move of a read-only source: a warning event with the system's reason, "
+                 "then the copy's", code == 0 and len(moved) == 1 and len(events) == 2 and
+                 events[0][0] == "Warning" and kept is not None and events[1] ==
+                 ("Information", f"{job_ini}: {windows_path(source)} copied to "
+                                 f"{windows_path(os.path.join(sub, moved[0]))}."),
+                 f"exit status {code}; new in the folder {moved!r}; events {events!r}")
+
+    # --- Windows 10 and 11 frames, set in this prefix for the programs started from now on.
+    check_thick_frames(wine, probe_exe, exe, job, target, report, keep)
+
+
+def client_area(wine, probe_exe):
+    """The window's outer rectangle and its client area's size, as the window reports them."""
+    window = next((line for line in wine.probe(probe_exe, "window") if line["kind"] == "window"),
+                  None)
+    if window is None:
+        return None, None
+    return ((window["left"], window["top"], window["width"], window["height"]),
+            (window["client_width"], window["client_height"]))
+
+
+# What Wine prints of a ReportEventW call on its eventlog channel, by the event's type: the
+# string as debugstr_w writes it.
+EVENT_LINE = re.compile(r':(err|warn|trace):eventlog:ReportEventW L"(.*)"$')
+EVENT_TYPES = {"err": "Error", "warn": "Warning", "trace": "Information"}
+ESCAPES = {"n": "\n", "r": "\r", "t": "\t", '"': '"', "\\": "\\"}
+
+
+def unescaped(text):
+    return re.sub(r'\\(\\|"|n|r|t|[0-9a-f]{4})',
+                  lambda m: ESCAPES.get(m[1]) or chr(int(m[1], 16)), text)
+
+
+def run_unseen(wine, run_unseen_exe, exe, job, name):
+    """Starts the program as a task that runs whether the user is logged on or not. Returns its
+    exit status, its events as (type, text) and its lines on standard error."""
+    proc = wine.start([run_unseen_exe, windows_path(exe)], name, cwd=job, debug="-all,+eventlog")
+    code = wait_exit(proc, timeout_s=90)
+    with open(os.path.join(wine.logs, f"{name}.log"), "rb") as f:
+        lines = f.read().decode("utf-8", "replace").splitlines()
+    events = [(EVENT_TYPES[m[1]], unescaped(m[2])) for m in map(EVENT_LINE.search, lines) if m]
+    return code, events, [line for line in lines if line.startswith("tarnwick: ")]
+
+
+def check_thick_frames(wine, probe_exe, exe, job, target, report, keep):
+    """The frame of Windows 10 and 11 goes around the client area the classic frame leaves."""
+    for name, value in THICK_FRAME_METRICS.items():
+        subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop\WindowMetrics", "/v",
+                        name, "/t", "REG_SZ", "/d", value, "/f"], env=wine.env, check=True,
+                       capture_output=True, timeout=30)
+    ini = os.path.join(job, "velmo.ini")
+    with open(ini, "wb") as f:
+        f.write(f"[Files]\r\nTarget={windows_path(target)}\r\n".encode())
+    proc = keep["proc"] = wine.start([exe], "thick-frame", cwd=job)
+    wid = wait_for_window(wine.env, TITLE, proc)
+    outer, client = client_area(wine, probe_exe)
+    report.info(f"thick frame: outer {outer}, client area {client}")
+    report.check(f"thick frame: collapsed, the client area is {CLIENT_WIDTH} x {COLLAPSED_CLIENT}",
+                 client == (CLIENT_WIDTH, COLLAPSED_CLIENT), f"client area {client}")
+    report.check(f"thick frame: the outer rectangle starts at {OUTER_LEFT},{OUTER_TOP} and is "
+                 f"larger than {OUTER_WIDTH} x {COLLAPSED_HEIGHT}",
+                 outer is not None and outer[:2] == (OUTER_LEFT, OUTER_TOP) and
+                 outer[2] > OUTER_WIDTH and outer[3] > COLLAPSED_HEIGHT, f"outer {outer}")
+
+    time.sleep(0.3)  # the first paint
+    click_centre(wine.env, wid, PLACES["Button3"])
+    wait_for_control(wine, probe_exe, "Dir", lambda c: c["visible"])
+    outer, client = client_area(wine, probe_exe)
+    report.check(f"thick frame: expanded, the client area is {CLIENT_WIDTH} x {EXPANDED_CLIENT}",
+                 client == (CLIENT_WIDTH, EXPANDED_CLIENT), f"client area {client}")
+    # The panels reach down to the client area as built, 2 pixels below the expanded one: the
+    # link shows all but those 2 rows of its box, as on the classic frame.
+    link = controls_by_name(wine.probe(probe_exe, "window"))["URLlabel"]
+    shown = client[1] - PLACES["Panel1"][1] - link["top"] if link and client else 0
+    report.check("thick frame: expanded, the link shows",
+                 link is not None and link["visible"] and
+                 shown >= link["height"] - (AS_BUILT_CLIENT - EXPANDED_CLIENT),
+                 f"{shown} rows of the link show; link {link!r}")
+    shot = os.path.join(wine.logs, "thick-frame-expanded.png")
+    if screenshot(wine.env, shot, x_geometry(wine.env, wid)):
+        keep["shots"].append(shot)
+    send_wm_delete(wine.env["DISPLAY"], wid)
+    wait_exit(proc)
+
+    # A stored target that has gone: the error box, then the window at its size as built.
+    with open(ini, "wb") as f:
+        f.write(f"[Files]\r\nTarget={windows_path(os.path.join(job, 'gone'))}\\\r\n".encode())
+    proc = keep["proc"] = wine.start([exe], "thick-frame-failed-start", cwd=job)
+    press_box_ok(wine, probe_exe, TITLE, report, "thick frame, failed start-up")
+    # The box has the window's title: the window is the one found once the box has gone.
+    deadline = time.monotonic() + SETTING_TIMEOUT_S
+    while wine.probe(probe_exe, "box", TITLE) and time.monotonic() < deadline:
+        time.sleep(0.1)
+    wid = wait_for_window(wine.env, TITLE, proc)
+    outer, client = client_area(wine, probe_exe)
+    report.check(f"thick frame: after a failed start-up the client area is {CLIENT_WIDTH} x "
+                 f"{AS_BUILT_CLIENT} at {OUTER_LEFT},{OUTER_TOP}",
+                 client == (CLIENT_WIDTH, AS_BUILT_CLIENT) and outer is not None and
+                 outer[:2] == (OUTER_LEFT, OUTER_TOP), f"outer {outer}, client area {client}")
+    send_wm_delete(wine.env["DISPLAY"], wid)
+    code = wait_exit(proc)
+    report.check("thick frame: the window closes", code == 0,
+                 "still running; killed" if code is None else f"exit status {code}")
 
 
 def main():

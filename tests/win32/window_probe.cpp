@@ -1,8 +1,12 @@
 // Reads what a running Tarnwick window shows, from outside, as a screen reader would: its
-// controls with their class, text, place, and whether they are visible and enabled; the items
-// of its lists; a message box's texts and buttons; or the copy's progress box. One JSON object
-// per line on standard output. Usage: window_probe.exe window | box CAPTION | progress
-#include <windows.h>
+// controls with their class, text, place, whether they are visible and enabled, and the name and
+// description their accessible objects give; the items of its lists; a message box's texts and
+// buttons; or the copy's progress box. One JSON object per line on standard output.
+// Usage: window_probe.exe window | box CAPTION | progress
+// clang-format off
+#include <windows.h>  // before the headers that build on it
+#include <oleacc.h>
+// clang-format on
 
 #include <cstdio>
 #include <string>
@@ -76,6 +80,34 @@ std::string Items(HWND control, bool list) {
   return out + "]";
 }
 
+// The name and description the control's accessible object, as a screen reader gets it, gives
+// of itself, as JSON: null where it gives none.
+std::string AccessibleTexts(HWND control) {
+  IAccessible* accessible = nullptr;
+  // __uuidof, not IID_IAccessible: MinGW's oleacc import library resolves that name to code.
+  if (FAILED(::AccessibleObjectFromWindow(control, OBJID_CLIENT, __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&accessible))) ||
+      accessible == nullptr) {
+    return "\"name\":null,\"description\":null";
+  }
+  VARIANT self;
+  ::VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  std::string json;
+  for (const bool description : {false, true}) {
+    BSTR text = nullptr;
+    const HRESULT got = description ? accessible->get_accDescription(self, &text)
+                                    : accessible->get_accName(self, &text);
+    json += description ? ",\"description\":" : "\"name\":";
+    json +=
+        got == S_OK && text != nullptr ? Json(std::wstring(text, ::SysStringLen(text))) : "null";
+    ::SysFreeString(text);
+  }
+  accessible->Release();
+  return json;
+}
+
 void PrintControl(HWND control, HWND top) {
   const RECT place = PlaceOf(control);
   const std::wstring window_class = ClassOf(control);
@@ -88,6 +120,7 @@ void PrintControl(HWND control, HWND top) {
       place.right - place.left, place.bottom - place.top,
       ::IsWindowVisible(control) ? "true" : "false", ::IsWindowEnabled(control) ? "true" : "false",
       ::GetFocus() == control ? "true" : "false");
+  std::printf(",%s", AccessibleTexts(control).c_str());
   if (_wcsicmp(window_class.c_str(), L"ListBox") == 0) {
     std::printf(",\"items\":%s,\"selected\":%d,\"top_index\":%d,\"item_height\":%d",
                 Items(control, true).c_str(),
@@ -136,6 +169,7 @@ void PrintWindow(HWND top) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   if (argc >= 2 && std::wstring(argv[1]) == L"window") {
     HWND top = ::FindWindowW(L"TForm1", L"Hollenby Tarnwick");
     if (top == nullptr) return 1;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/event_log_windows.h"
 #include "platform/utf16_windows.h"
 
 namespace tarnwick {
@@ -78,6 +79,25 @@ TEST(WindowsResourcesTest, ManifestAsksForCommonControlsSixDpiAwarenessAndNoElev
                              "<requestedExecutionLevel level=\"asInvoker\"", "PerMonitorV2",
                              "true/pm", "version=\"1.5.0.0\""}) {
     EXPECT_NE(manifest.find(wanted), std::string::npos) << wanted;
+  }
+}
+
+// Event Viewer shows an event through the message of its id: that message must be the event's
+// text and nothing more, in the language Event Viewer asks for and in any other.
+TEST(WindowsResourcesTest, TheEventLogMessageIsTheEventsOwnText) {
+  const std::wstring text = L"Z:\\jobs\\velmo.ini: C:\\a\\b.txt could not be copied. (Disk full)";
+  for (const DWORD language : {DWORD{MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}, DWORD{0}}) {
+    const DWORD_PTR arguments[] = {reinterpret_cast<DWORD_PTR>(text.c_str())};
+    wchar_t* formatted = nullptr;
+    const DWORD length =
+        ::FormatMessageW(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_ARGUMENT_ARRAY |
+                             FORMAT_MESSAGE_ALLOCATE_BUFFER,
+                         nullptr, kEventId, language, reinterpret_cast<wchar_t*>(&formatted), 0,
+                         reinterpret_cast<va_list*>(const_cast<DWORD_PTR*>(arguments)));
+    ASSERT_GT(length, 0u) << "no message " << kEventId << " in language " << language << ": error "
+                          << ::GetLastError();
+    EXPECT_EQ(std::wstring(formatted, length), text) << language;
+    ::LocalFree(formatted);
   }
 }
 

@@ -456,6 +456,13 @@ def run(exe_given, probe_exe, run_unseen_exe, prefix, report, keep):
     report.check("unseen start, source missing: the same on standard error, which Wine gives it",
                  errors == [f"tarnwick: {job_ini}: Information: File to copy not found: "
                             f"{windows_path(big)}"], f"standard error {errors!r}")
+    # Wine's user may write the machine's registry, as an administrator's task may.
+    registered = subprocess.run(
+        ["wine", "reg", "query", EVENT_SOURCE_KEY, "/v", "EventMessageFile"], env=wine.env,
+        capture_output=True, timeout=30).stdout.decode("utf-8", "replace")
+    report.check("unseen start as an administrator: the event source names the program's "
+                 "message table", windows_path(exe).lower() in registered.lower(),
+                 f"reg query says {registered!r}")
     with open(source, "wb") as f:
         f.write(SOURCE_BYTES)
     with open(ini, "wb") as f:
@@ -510,6 +517,8 @@ def client_area(wine, probe_exe):
 # string as debugstr_w writes it.
 EVENT_LINE = re.compile(r':(err|warn|trace):eventlog:ReportEventW L"(.*)"$')
 EVENT_TYPES = {"err": "Error", "warn": "Warning", "trace": "Information"}
+# Where Event Viewer looks up the file that holds a source's messages.
+EVENT_SOURCE_KEY = r"HKLM\SYSTEM\CurrentControlSet\Services\EventLog\Application\Tarnwick"
 ESCAPES = {"n": "\n", "r": "\r", "t": "\t", '"': '"', "\\": "\\"}
 
 

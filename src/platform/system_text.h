@@ -1,4 +1,4 @@
-// How this system's own programs keep 8-bit text files: in which code page.
+// How this system's own programs keep 8-bit text files: in which code page, with which line end.
 // Windows' profile functions read and write the system's ANSI code page, so settings files made
 // by them are in it; on Linux, where no such page exists, Windows-1252 stands for it (the page of
 // Western Europe and the Americas).
@@ -21,5 +21,8 @@ std::optional<std::string> Utf8FromAnsi(std::string_view bytes);
 // `text` (UTF-8) in the ANSI code page; nothing when some character has no exact equivalent
 // there: no "?" in its place and no look-alike ("A" for "Ā").
 std::optional<std::string> AnsiFromUtf8(std::string_view text);
+
+// The line end of a text file made here: CR LF on Windows, LF on Linux.
+std::string_view NewTextFileLineEnd();
 
 }  // namespace tarnwick

@@ -47,4 +47,6 @@ std::optional<std::string> AnsiFromUtf8(std::string_view text) {
   return bytes;
 }
 
+std::string_view NewTextFileLineEnd() { return "\n"; }
+
 }  // namespace tarnwick

@@ -66,4 +66,6 @@ std::optional<std::string> AnsiFromUtf8(std::string_view text) {
   return CodePageFromUtf8(AnsiCodePage(), text);
 }
 
+std::string_view NewTextFileLineEnd() { return "\r\n"; }
+
 }  // namespace tarnwick

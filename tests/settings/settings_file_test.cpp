@@ -224,7 +224,9 @@ TEST(SettingsFileTest, FirstWriteCreatesTheFileWithANewFilesPermissions) {
   TempFolder folder;
   SettingsFile settings(folder / "velmo.ini");
   settings.WriteSettingFlag("Execution", "Immediate", true);
-  EXPECT_EQ(ReadFile(folder / "velmo.ini"), "[Execution]\nImmediate=1\n");
+  // As the system's own profile files: CR LF on Windows.
+  EXPECT_EQ(ReadFile(folder / "velmo.ini"),
+            testing::kPosix ? "[Execution]\nImmediate=1\n" : "[Execution]\r\nImmediate=1\r\n");
   const auto permissions = std::filesystem::status(folder / "velmo.ini").permissions();
   EXPECT_EQ(static_cast<unsigned>(permissions), NewFileMode());
   // Nothing is left behind beside it.

@@ -79,6 +79,17 @@ std::wstring SystemProfileText(const std::string& path, const wchar_t* section,
   return value;
 }
 
+TEST(SettingsFileWindowsTest, ANewFileIsTheSystemsOwnLayout) {
+  TempFolder folder;
+  const std::string ours = folder / "ours.ini";
+  const std::string systems = folder / "systems.ini";
+  SettingsFile(ours).WriteSettingText("Files", "Source", "C:\\data\\report.txt");
+  ASSERT_TRUE(::WritePrivateProfileStringW(L"Files", L"Source", L"C:\\data\\report.txt",
+                                           Utf16FromUtf8(systems).c_str()));
+  EXPECT_EQ(ReadFile(ours), ReadFile(systems));
+  EXPECT_EQ(ReadFile(ours), "[Files]\r\nSource=C:\\data\\report.txt\r\n");
+}
+
 // A job the system's profile functions saved, in the ANSI code page, is read as they read it; a
 // toggle leaves their lines as they wrote them; and once a text comes that the code page cannot
 // hold, they still read the file, UTF-16 now, with every value in it.

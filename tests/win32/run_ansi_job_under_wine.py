@@ -21,9 +21,10 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from run_window_under_wine import (PLACES, TITLE, Wine, click_centre,  # noqa: E402
-                                   controls_by_name, find_window, wait_exit, windows_path)
-from run_window_under_wine import (Abort, file_bytes, run_checks, send_wm_delete,  # noqa: E402
-                                   start_xvfb, stop_process, wait_for_value)
+                                   controls_by_name, find_window, run_under_wine, wait_exit,
+                                   windows_path)
+from run_window_under_wine import (Abort, file_bytes, send_wm_delete, start_xvfb,  # noqa: E402
+                                   wait_for_value)
 
 SOURCE_NAME = "Bericht_für Müßig.txt"
 TARGET_NAME = "Sicherung_été"
@@ -109,19 +110,7 @@ def run(exe_given, probe_exe, prefix, report, keep):
 
 
 def main():
-    if len(sys.argv) != 4:
-        print(f"usage: {sys.argv[0]} TARNWICK_EXE WINDOW_PROBE_EXE PREFIX", file=sys.stderr)
-        return 2
-    keep = {"work": None, "xvfb": None, "wine": None, "proc": None, "shots": []}
-
-    def stop(_report):
-        stop_process(keep["proc"])
-        if keep["wine"] is not None:
-            keep["wine"].stop()
-        stop_process(keep["xvfb"])
-
-    args = [os.path.abspath(arg) for arg in sys.argv[1:4]]
-    return run_checks("ANSI job under Wine", lambda report: run(*args, report, keep), keep, stop)
+    return run_under_wine("ANSI job under Wine", "TARNWICK_EXE WINDOW_PROBE_EXE PREFIX", run)
 
 
 if __name__ == "__main__":

@@ -142,12 +142,13 @@ std::optional<std::string> FindProfileValue(std::string_view contents, std::stri
 }
 
 std::string WithProfileValue(std::string_view contents, std::string_view section,
-                             std::string_view key, std::string_view value) {
+                             std::string_view key, std::string_view value,
+                             std::string_view line_end) {
   const std::string_view body = WithoutByteOrderMark(contents);
   const std::string_view mark = contents.substr(0, contents.size() - body.size());
   std::vector<Line> lines = SplitLines(body);
 
-  std::string_view ending = "\n";
+  std::string_view ending = line_end;
   for (const Line& line : lines) {
     if (!line.ending.empty()) {
       ending = line.ending;

@@ -6,6 +6,7 @@
 #include "platform/regular_file.h"
 #include "platform/replacement_file.h"
 #include "platform/system_error.h"
+#include "platform/system_text.h"
 #include "settings/profile_text.h"
 #include "settings/settings_encoding.h"
 #include "settings/settings_location.h"
@@ -105,7 +106,8 @@ void SettingsFile::WriteSettingText(std::string_view section, std::string_view k
 
   ReplacementFile file(path_);
   const std::string updated =
-      EncodeSettings(WithProfileValue(contents.text, section, key, value), contents.encoding);
+      EncodeSettings(WithProfileValue(contents.text, section, key, value, NewTextFileLineEnd()),
+                     contents.encoding);
   if (!file.Open() || !file.WriteAll(updated.data(), updated.size()) ||
       !file.Commit(/*flush=*/true)) {
     ThrowWriteError(SystemErrorText(file.Error()));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/system_text.h"
 #include "support/test_support.h"
 
 namespace tarnwick {
@@ -97,6 +98,43 @@ TEST_F(FormLogicTest, ExitStatusSaysWhetherTheStartUpCopyCompleted) {
   logic.Run(Action::kCopy, {275, 104});
   EXPECT_EQ(logic.ExitStatus(0), 1);  // decided by the start-up alone
   EXPECT_EQ(logic.ExitStatus(3), 3);
+}
+
+// A job saved in the ANSI code page, as Windows' own profile functions and older copies of the
+// program save it, with letters outside ASCII in its paths: the start-up copy finds the source
+// and copies it into the target folder, and a toggle and the close change the bytes of the
+// toggled option's line alone.
+TEST(FormLogicAnsiTest, AJobInTheAnsiCodePageIsCopiedAndKeptByteForByte) {
+  if (AnsiCodePage() != 1252) GTEST_SKIP() << "the ANSI code page is " << AnsiCodePage();
+  testing::ScriptedWorld world;
+  const std::string name =
+      "Bericht_f\xC3\xBCr M\xC3\xBC\xC3\x9F"
+      "e.txt";                                                                       // ü, ß
+  fs::create_directories(NativePath(world.folder / "Sicherung_\xC3\xA9t\xC3\xA9"));  // é
+  const std::string target = WithTrailingSeparator(
+      PathText(fs::canonical(NativePath(world.folder / "Sicherung_\xC3\xA9t\xC3\xA9"))));
+  const std::string source =
+      PathText(fs::canonical(world.folder.Path())) + kPreferredSeparator + name;
+  testing::WriteFile(source, "report");
+  const std::string ini_path = world.folder / "app/velmo.ini";
+  const std::string ini = testing::Windows1252(
+      "[Execution]\r\nImmediate=1\r\n[Name]\r\nAuto=0\r\n"
+      "[Files]\r\nSource=" +
+      source + "\r\nTarget=" + target + "\r\n");
+  testing::WriteFile(ini_path, ini);
+
+  FormLogic logic(world.services);
+  logic.Start({kWindowWidth, kAsBuiltWindowHeight});
+  EXPECT_EQ(world.boxes.Texts(), std::vector<std::string>{});
+  EXPECT_TRUE(logic.StartCompleted());
+  EXPECT_EQ(logic.View().auto_execute.text, "DONE");
+  EXPECT_EQ(testing::ReadFile(target + name), "report");
+
+  EXPECT_TRUE(logic.Run(Action::kToggleAutoName, {275, 104}).ran);
+  EXPECT_EQ(logic.CloseRequested(), FormLogic::CloseAnswer::kClose);
+  std::string toggled = ini;
+  toggled.replace(toggled.find("Auto=0"), 6, "Auto=1");
+  EXPECT_EQ(testing::ReadFile(ini_path), toggled);
 }
 
 }  // namespace

@@ -153,7 +153,7 @@ TEST(ReplacementFileTest, SettingsWriteRemovesAKilledWritersLeftoverBesideIt) {
   SettingsFile(folder / "velmo.ini").WriteSettingFlag("Name", "Auto", true);
 
   EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"velmo.ini"});
-  EXPECT_EQ(ReadFile(folder / "velmo.ini"), "[Name]\nAuto=1\n");
+  EXPECT_TRUE(SettingsFile(folder / "velmo.ini").ReadSettingFlag("Name", "Auto", false));
 }
 
 }  // namespace

@@ -62,13 +62,14 @@ struct WriteCase {
   const char* key;
   const char* value;
   std::string after;
+  const char* line_end = "\n";  // for a file without line ends yet
 };
 
 class WithProfileValueTest : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(WithProfileValueTest, ChangesOnlyTheLineItWrites) {
   const WriteCase& c = GetParam();
-  const std::string after = WithProfileValue(c.before, c.section, c.key, c.value);
+  const std::string after = WithProfileValue(c.before, c.section, c.key, c.value, c.line_end);
   EXPECT_EQ(after, c.after);
   EXPECT_EQ(FindProfileValue(after, c.section, c.key), c.value);
 }
@@ -77,6 +78,14 @@ INSTANTIATE_TEST_SUITE_P(
     Files, WithProfileValueTest,
     ::testing::Values(
         WriteCase{"new_file", "", "Name", "Auto", "1", "[Name]\nAuto=1\n"},
+        WriteCase{"new_file_with_crlf", "", "Name", "Auto", "1", "[Name]\r\nAuto=1\r\n", "\r\n"},
+        // A file's own line ends win over those of a new file; none of its bytes is changed.
+        WriteCase{"own_lf_kept", "[Files]\nSource=/s\n", "Files", "Target", "/t",
+                  "[Files]\nSource=/s\nTarget=/t\n", "\r\n"},
+        WriteCase{"mixed_ends_and_missing_last_end_kept", "[Files]\r\nSource=/s\nTarget=/old",
+                  "Files", "Target", "/new", "[Files]\r\nSource=/s\nTarget=/new", "\r\n"},
+        WriteCase{"one_line_without_end", "[Files]", "Files", "Source", "/s",
+                  "[Files]\r\nSource=/s\r\n", "\r\n"},
         WriteCase{"replace_in_place_keeping_case_and_comments",
                   "; mine\n[files]\n ; note\nSOURCE = /old\nTarget=/t\n[X]\ny=z\n", "Files",
                   "Source", "/new", "; mine\n[files]\n ; note\nSOURCE=/new\nTarget=/t\n[X]\ny=z\n"},

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/system_text.h"
+
 namespace tarnwick {
 namespace {
 
@@ -46,15 +48,32 @@ TEST(SettingsEncodingTest, Utf16WithAByteOrderMarkIsReadAndWrittenBackTheSameWay
   }
 }
 
-TEST(SettingsEncodingTest, AnythingWithoutAUtf16MarkIsTakenAsItIs) {
+TEST(SettingsEncodingTest, Utf8IsTakenAsItIs) {
   for (const std::string& bytes :
        {std::string("[Files]\nSource=/a\n"), std::string("\xEF\xBB\xBF[Files]\r\n"),
-        std::string("S=\xE9"), std::string("\xFF"), std::string()}) {
+        std::string("S=\xC3\xBC"),  // ü in UTF-8, though Windows-1252 would read it too (Ã¼)
+        std::string("\xEF\xBB\xBFS=\xFC"),  // the UTF-8 mark says so, whatever follows
+        std::string()}) {
     const DecodedSettings decoded = DecodeSettings(bytes);
     EXPECT_EQ(decoded.text, bytes);
     EXPECT_EQ(decoded.encoding, SettingsEncoding::kUtf8);
     EXPECT_EQ(EncodeSettings(decoded.text, decoded.encoding), bytes);
   }
+}
+
+// What Windows' own profile functions write: the ANSI code page, no mark.
+TEST(SettingsEncodingTest, AnAnsiFileIsReadInItsCodePageAndWrittenBackInIt) {
+  if (AnsiCodePage() != 1252) GTEST_SKIP() << "the ANSI code page is " << AnsiCodePage();
+  const std::string bytes = "[Files]\r\nSource=C:\\Daten\\Bericht_f\xFCr.txt\r\n";
+  const DecodedSettings decoded = DecodeSettings(bytes);
+  EXPECT_EQ(decoded.text, "[Files]\r\nSource=C:\\Daten\\Bericht_f\xC3\xBCr.txt\r\n");
+  EXPECT_EQ(decoded.encoding, SettingsEncoding::kAnsi);
+  EXPECT_EQ(EncodeSettings(decoded.text, decoded.encoding), bytes);
+
+  // A text the code page cannot hold: the whole file in UTF-16, which those functions read too.
+  const std::string cyrillic = "[Files]\r\nSource=C:\\\xD0\x9E\xD1\x82\xC3\xBC\r\n";
+  EXPECT_EQ(EncodeSettings(cyrillic, SettingsEncoding::kAnsi),
+            Utf16Bytes(u"\uFEFF[Files]\r\nSource=C:\\\u041E\u0442\u00FC\r\n", true));
 }
 
 TEST(SettingsEncodingTest, BrokenTextBecomesReplacementCharacters) {

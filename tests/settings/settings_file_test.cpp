@@ -8,6 +8,7 @@
 
 #include "platform/file_update_lock.h"
 #include "platform/replacement_file.h"
+#include "platform/system_text.h"
 #include "support/other_process.h"
 #include "support/test_support.h"
 
@@ -18,6 +19,16 @@ namespace fs = std::filesystem;
 using testing::ReadFile;
 using testing::TempFolder;
 using testing::WriteFile;
+
+// The bytes of a UTF-16 text with the low byte first, as Notepad saves "Unicode".
+std::string Utf16LittleEndian(std::u16string_view text) {
+  std::string bytes;
+  for (const char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return bytes;
+}
 
 TEST(SettingsFileTest, LivesBesideTheExecutable) {
   FixedExecutableLocation executable(testing::Native("/opt/jobs/nightly/tarnwick"));
@@ -145,15 +156,7 @@ TEST(SettingsFileTest, AUtf16FileIsReadAndWrittenBackInUtf16) {
   const std::string path = folder / "velmo.ini";
   const std::u16string hand_written =
       u"\uFEFF[Files]\r\nSource=C:\\donn\u00E9es\\\u00E9t\u00E9.txt\r\n[Name]\r\nAuto=1\r\n";
-  const auto bytes = [](std::u16string_view text) {
-    std::string out;
-    for (const char16_t unit : text) {
-      out += static_cast<char>(unit & 0xFF);
-      out += static_cast<char>(unit >> 8);
-    }
-    return out;
-  };
-  WriteFile(path, bytes(hand_written));
+  WriteFile(path, Utf16LittleEndian(hand_written));
   SettingsFile settings(path);
   EXPECT_EQ(settings.ReadSettingText("Files", "Source", ""),
             "C:\\donn\xC3\xA9"
@@ -165,16 +168,65 @@ TEST(SettingsFileTest, AUtf16FileIsReadAndWrittenBackInUtf16) {
                             "D:\\sauvegard\xC3\xA9"
                             "es\\");
 
-  EXPECT_EQ(ReadFile(path), bytes(u"\uFEFF[Files]\r\nSource=C:\\donn\u00E9es\\\u00E9t\u00E9.txt\r\n"
-                                  u"Target=D:\\sauvegard\u00E9es\\\r\n[Name]\r\nAuto=1\r\n"
-                                  u"[Delete]\r\nAuto=1\r\n"));
+  EXPECT_EQ(ReadFile(path),
+            Utf16LittleEndian(u"\uFEFF[Files]\r\nSource=C:\\donn\u00E9es\\\u00E9t\u00E9.txt\r\n"
+                              u"Target=D:\\sauvegard\u00E9es\\\r\n[Name]\r\nAuto=1\r\n"
+                              u"[Delete]\r\nAuto=1\r\n"));
+}
+
+// A file saved by Windows' own profile functions, or as Notepad's "ANSI": no mark, and bytes
+// that are no UTF-8. Its paths read as they were meant; a write changes the bytes of its own line
+// alone, whatever the other lines hold or how they end, until a text comes that the code page
+// cannot hold: then the file becomes UTF-16, which those functions read as well.
+TEST(SettingsFileTest, AnAnsiFileIsReadAndWrittenBackInItsCodePage) {
+  if (AnsiCodePage() != 1252) GTEST_SKIP() << "the ANSI code page is " << AnsiCodePage();
+  TempFolder folder;
+  const std::string path = folder / "velmo.ini";
+  const std::string hand_written =
+      testing::Windows1252(
+          "; Gr\xC3\xBC\xC3\x9F"
+          "e\r\n[Files]\r\nSource=C:\\Daten\\Bericht_f\xC3\xBCr.txt\r\n"
+          "Target=D:\\Sicherung_\xC3\xA9t\xC3\xA9\\\n[Name]\r\nAuto=0\r\n[Extra]\rkept=") +
+      "\x81\x9D";  // no letters there, and still written back as they were
+  WriteFile(path, hand_written);
+  SettingsFile settings(path);
+  EXPECT_EQ(settings.ReadSettingText("Files", "Source", ""), "C:\\Daten\\Bericht_f\xC3\xBCr.txt");
+  EXPECT_EQ(settings.ReadWholeSettingText("Files", "Target", ""),
+            "D:\\Sicherung_\xC3\xA9t\xC3\xA9\\");
+
+  // A toggle, then the close writing back the source and target it read.
+  settings.WriteSettingFlag("Name", "Auto", true);
+  settings.WriteSettingText("Files", "Source",
+                            settings.ReadWholeSettingText("Files", "Source", ""));
+  settings.WriteSettingText("Files", "Target",
+                            settings.ReadWholeSettingText("Files", "Target", ""));
+  std::string toggled = hand_written;
+  toggled.replace(toggled.find("Auto=0"), 6, "Auto=1");
+  EXPECT_EQ(ReadFile(path), toggled);
+
+  // A name in the code page keeps the file in it.
+  settings.WriteSettingText("Files", "Source", "C:\\Daten\\\xE2\x82\xAC_\xC3\xA0.txt");
+  std::string in_the_code_page = toggled;
+  in_the_code_page.replace(in_the_code_page.find("Bericht_f\xFCr"), 11, "\x80_\xE0");
+  EXPECT_EQ(ReadFile(path), in_the_code_page);
+
+  const std::string cyrillic = "D:\\\xD0\x9E\xD1\x82\xD1\x87\xD1\x91\xD1\x82\\";
+  settings.WriteSettingText("Files", "Target", cyrillic);
+  EXPECT_EQ(ReadFile(path),
+            Utf16LittleEndian(
+                u"\uFEFF; Gr\u00FC\u00DFe\r\n[Files]\r\nSource=C:\\Daten\\\u20AC_\u00E0.txt\r\n"
+                u"Target=D:\\\u041E\u0442\u0447\u0451\u0442\\\n[Name]\r\nAuto=1\r\n"
+                u"[Extra]\rkept=\u0081\u009D"));
+  EXPECT_EQ(SettingsFile(path).ReadWholeSettingText("Files", "Target", ""), cyrillic);
 }
 
 TEST(SettingsFileTest, FirstWriteCreatesTheFileWithANewFilesPermissions) {
   TempFolder folder;
   SettingsFile settings(folder / "velmo.ini");
   settings.WriteSettingFlag("Execution", "Immediate", true);
-  EXPECT_EQ(ReadFile(folder / "velmo.ini"), "[Execution]\nImmediate=1\n");
+  // As the system's own profile files: CR LF on Windows.
+  EXPECT_EQ(ReadFile(folder / "velmo.ini"),
+            testing::kPosix ? "[Execution]\nImmediate=1\n" : "[Execution]\r\nImmediate=1\r\n");
   const auto permissions = std::filesystem::status(folder / "velmo.ini").permissions();
   EXPECT_EQ(static_cast<unsigned>(permissions), NewFileMode());
   // Nothing is left behind beside it.

@@ -1,4 +1,5 @@
-// The settings file where Windows differs: its read-only attribute, and the lock beside it.
+// The settings file where Windows differs: its read-only attribute, the lock beside it, and the
+// system's own profile functions reading and writing the same files.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -68,6 +69,54 @@ TEST(SettingsFileWindowsTest, AWriteWaitsForAReaderOfAMoment) {
   SettingsFile(path).WriteSettingText("Files", "Source", "C:\\b");
   let_go.join();
   EXPECT_EQ(ReadFile(path), "[Files]\r\nSource=C:\\b\r\n");
+}
+
+// What Windows' own profile functions read into a buffer of 1024 characters.
+std::wstring SystemProfileText(const std::string& path, const wchar_t* section,
+                               const wchar_t* key) {
+  wchar_t value[1024] = {};
+  ::GetPrivateProfileStringW(section, key, L"", value, 1024, Utf16FromUtf8(path).c_str());
+  return value;
+}
+
+TEST(SettingsFileWindowsTest, ANewFileIsTheSystemsOwnLayout) {
+  TempFolder folder;
+  const std::string ours = folder / "ours.ini";
+  const std::string systems = folder / "systems.ini";
+  SettingsFile(ours).WriteSettingText("Files", "Source", "C:\\data\\report.txt");
+  ASSERT_TRUE(::WritePrivateProfileStringW(L"Files", L"Source", L"C:\\data\\report.txt",
+                                           Utf16FromUtf8(systems).c_str()));
+  EXPECT_EQ(ReadFile(ours), ReadFile(systems));
+  EXPECT_EQ(ReadFile(ours), "[Files]\r\nSource=C:\\data\\report.txt\r\n");
+}
+
+// A job the system's profile functions saved, in the ANSI code page, is read as they read it; a
+// toggle leaves their lines as they wrote them; and once a text comes that the code page cannot
+// hold, they still read the file, UTF-16 now, with every value in it.
+TEST(SettingsFileWindowsTest, TheSystemsProfileFunctionsAndOursReadEachOthersFiles) {
+  if (::GetACP() != 1252) GTEST_SKIP() << "the ANSI code page is " << ::GetACP();
+  TempFolder folder;
+  const std::string path = folder / "velmo.ini";
+  const std::wstring source = L"C:\\Daten\\Bericht_f\u00FCr Stra\u00DFe.txt";
+  ASSERT_TRUE(::WritePrivateProfileStringW(L"Files", L"Source", source.c_str(),
+                                           Utf16FromUtf8(path).c_str()));
+  const std::string saved_by_the_system = ReadFile(path);
+  ASSERT_NE(saved_by_the_system.find("Bericht_f\xFCr Stra\xDF"
+                                     "e"),
+            std::string::npos)
+      << "not saved in Windows-1252: " << saved_by_the_system;
+
+  SettingsFile settings(path);
+  EXPECT_EQ(settings.ReadWholeSettingText("Files", "Source", ""), Utf8FromUtf16(source));
+  settings.WriteSettingFlag("Name", "Auto", true);
+  EXPECT_EQ(ReadFile(path), saved_by_the_system + "[Name]\r\nAuto=1\r\n");
+
+  const std::wstring target = L"D:\\\u041E\u0442\u0447\u0451\u0442\\";
+  settings.WriteSettingText("Files", "Target", Utf8FromUtf16(target));
+  EXPECT_TRUE(ReadFile(path).starts_with("\xFF\xFE")) << "not UTF-16 with its mark";
+  EXPECT_EQ(SystemProfileText(path, L"Files", L"Target"), target);
+  EXPECT_EQ(SystemProfileText(path, L"Files", L"Source"), source);
+  EXPECT_EQ(SystemProfileText(path, L"Name", L"Auto"), L"1");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <list>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,6 +95,24 @@ inline std::string ReadFile(const std::string& path) {
   std::ostringstream contents;
   contents << file.rdbuf();
   return std::move(contents).str();
+}
+
+// A text of ASCII and Latin-1 letters (é, ü, ß: U+00A0 to U+00FF), given in UTF-8, as
+// Windows-1252 stores it: one byte each, the code point's own. Worked out here rather than by the
+// program's conversion, which the tests check.
+inline std::string Windows1252(std::string_view utf8) {
+  std::string bytes;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    if (lead < 0x80) {
+      bytes += static_cast<char>(lead);
+    } else if ((lead == 0xC2 || lead == 0xC3) && i + 1 < utf8.size()) {
+      bytes += static_cast<char>(((lead & 0x03) << 6) | (utf8[++i] & 0x3F));
+    } else {
+      throw std::invalid_argument("not a Latin-1 letter in a Windows-1252 test text");
+    }
+  }
+  return bytes;
 }
 
 // Puts the process's current folder back, since the chooser moves it.

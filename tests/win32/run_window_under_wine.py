@@ -599,10 +599,13 @@ def check_thick_frames(wine, probe_exe, exe, job, target, report, keep):
                  "still running; killed" if code is None else f"exit status {code}")
 
 
-def main():
-    if len(sys.argv) != 5:
-        print(f"usage: {sys.argv[0]} TARNWICK_EXE WINDOW_PROBE_EXE RUN_UNSEEN_EXE PREFIX",
-              file=sys.stderr)
+def run_under_wine(title, usage, run):
+    """Runs `run(*paths, report, keep)` with the absolute paths the command line gives (as many
+    as `usage` names), then stops the program, Wine and Xvfb it left in `keep`. Returns the exit
+    status."""
+    names = usage.split()
+    if len(sys.argv) != len(names) + 1:
+        print(f"usage: {sys.argv[0]} {usage}", file=sys.stderr)
         return 2
     keep = {"work": None, "xvfb": None, "wine": None, "proc": None, "shots": []}
 
@@ -612,8 +615,13 @@ def main():
             keep["wine"].stop()
         stop_process(keep["xvfb"])
 
-    args = [os.path.abspath(arg) for arg in sys.argv[1:5]]
-    return run_checks("window under Wine", lambda report: run(*args, report, keep), keep, stop)
+    args = [os.path.abspath(arg) for arg in sys.argv[1:]]
+    return run_checks(title, lambda report: run(*args, report, keep), keep, stop)
+
+
+def main():
+    return run_under_wine("window under Wine",
+                          "TARNWICK_EXE WINDOW_PROBE_EXE RUN_UNSEEN_EXE PREFIX", run)
 
 
 if __name__ == "__main__":

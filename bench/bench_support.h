@@ -76,6 +76,17 @@ inline void WriteSourceFile(const std::string& path, std::uint64_t size) {
   if (!synced) throw std::runtime_error("cannot flush " + path);
 }
 
+// The benchmark's source file of `size` bytes in `scratch`, made on first use, so that listing
+// the benchmarks writes nothing. One size a program.
+inline const std::string& SourceOfSize(const ScratchFolder& scratch, std::uint64_t size) {
+  static const std::string path = [&] {
+    std::string source = scratch / "source.bin";
+    WriteSourceFile(source, size);
+    return source;
+  }();
+  return path;
+}
+
 // A plain copy never asks or tells anything; a box here means the copy failed.
 class CountingMessageBoxes final : public MessageBoxes {
  public:

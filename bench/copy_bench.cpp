@@ -21,16 +21,6 @@ constexpr char kCommandName[] = "BM_CopySourceToTarget";
 
 ScratchFolder* scratch = nullptr;
 
-// Made on first use, so listing the benchmarks writes nothing.
-const std::string& SourceFile() {
-  static const std::string path = [] {
-    std::string source = *scratch / "source.bin";
-    WriteSourceFile(source, kSourceBytes);
-    return source;
-  }();
-  return path;
-}
-
 // What any copy to a new name has to do: no temporary file, no rename, no flush.
 bool PlainLoopCopy(const std::string& source, const std::string& destination) {
   const int input = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
@@ -60,7 +50,7 @@ bool PlainLoopCopy(const std::string& source, const std::string& destination) {
 // Each iteration copies to a name no file has yet; the copy is removed with the clock stopped.
 template <typename CopyFunction>
 void CopyToNewNames(benchmark::State& state, const char* stem, CopyFunction copy) {
-  const std::string& source = SourceFile();
+  const std::string& source = SourceOfSize(*scratch, kSourceBytes);
   NoteRepetitionStart(state);
   int next_name = 0;
   for (auto _ : state) {

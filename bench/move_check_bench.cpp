@@ -24,15 +24,6 @@ constexpr char kCheckedName[] = "BM_MoveChecked";
 
 ScratchFolder* scratch = nullptr;
 
-const std::string& SourcePath() {
-  static const std::string path = [] {
-    std::string source = *scratch / "source.bin";
-    WriteSourceFile(source, kSourceBytes);
-    return source;
-  }();
-  return path;
-}
-
 // Reads the whole file, so it is in the page cache.
 bool ReadWhole(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -48,7 +39,7 @@ bool ReadWhole(const std::string& path) {
 // Each iteration moves the source to the destination; with the clock stopped the destination is
 // renamed back and read once, ready for the next.
 void Move(benchmark::State& state, bool checked) {
-  const std::string& source = SourcePath();
+  const std::string& source = SourceOfSize(*scratch, kSourceBytes);
   const std::string destination = *scratch / "moved.bin";
   if (!ReadWhole(source)) state.SkipWithError("cannot read the source");
   NoteRepetitionStart(state);

@@ -12,6 +12,7 @@
 
 #include "commands/selection.h"
 #include "copy/auto_name.h"
+#include "qt/find_control.h"
 #include "qt/qt_platform.h"
 #include "settings/settings_file.h"
 #include "support/test_support.h"
@@ -45,9 +46,7 @@ class MainWindowTest : public ::testing::Test, protected testing::ScriptedWorld 
 
   template <typename T = QWidget>
   T* Control(const char* name) {
-    T* control = form_->findChild<T*>(name);
-    EXPECT_NE(control, nullptr) << name;
-    return control;
+    return testing::FindControl<T>(*form_, name);
   }
 
   QString LabelText() { return Control<QLabel>("Label1")->text(); }

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "qt/find_control.h"
 #include "qt/main_window.h"
 #include "support/test_support.h"
 
@@ -137,9 +138,7 @@ class WindowLookTest : public ::testing::Test {
 
   template <typename T = QWidget>
   T* Control(const char* name) {
-    T* control = form_->findChild<T*>(name);
-    EXPECT_NE(control, nullptr) << name;
-    return control;
+    return testing::FindControl<T>(*form_, name);
   }
 
   // `area` of `control` in the window's coordinates.

@@ -3,9 +3,12 @@
 // second or two, and a bindfs view (as a loopback network mount) hides which file is which.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "copy/copy_test_fixture.h"
 #include "support/mounted_file_system.h"
@@ -29,6 +32,22 @@ using testing::WriteFile;
 void Rewrite(const std::string& path, const std::string& contents) {
   fs::remove(path);
   WriteFile(path, contents);
+}
+
+// The names in `folder` once FUSE has let go of the files it hid. A FUSE server hides a file that
+// is renamed over while still open (the settings write holds its lock on the old velmo.ini) as
+// ".fuse_hidden...", and removes it when the last handle has closed, which it hears of a moment
+// later.
+std::vector<std::string> SettledNamesIn(const std::string& folder) {
+  const auto hidden_by_fuse = [](const std::string& name) {
+    return name.starts_with(".fuse_hidden");
+  };
+  std::vector<std::string> names = testing::NamesIn(folder);
+  for (int wait = 0; wait < 200 && std::ranges::any_of(names, hidden_by_fuse); ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    names = testing::NamesIn(folder);
+  }
+  return names;
 }
 
 // The source and the output folder on the mounted file system.
@@ -113,7 +132,7 @@ TEST_P(FileSystemTest, SettingsFileIsWrittenAgainAndAgain) {
     settings.WriteSettingFlag("Name", "Auto", on);
     EXPECT_EQ(settings.ReadSettingFlag("Name", "Auto", !on), on);
   }
-  EXPECT_EQ(FilesIn(mount_->Folder() + "/job"), std::vector<std::string>{"velmo.ini"});
+  EXPECT_EQ(SettledNamesIn(mount_->Folder() + "/job"), std::vector<std::string>{"velmo.ini"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Mounted, FileSystemTest,

@@ -63,6 +63,13 @@ bool Report(MainWindowState& state, const Services& services, const std::string&
   return true;
 }
 
+// The destination in the target label, painted at once: it shows while the copy runs.
+void ShowDestination(MainWindowState& state, const Services& services, std::string destination) {
+  state.SetTargetText(std::move(destination));
+  state.ShrinkTargetFontIfLong();
+  if (services.target_painter != nullptr) services.target_painter->PaintTargetNow();
+}
+
 ByteCopyOptions OptionsFor(const Services& services, bool move) {
   return {
       .for_move = move, .write_block = services.write_block, .progress = services.copy_progress};
@@ -80,11 +87,7 @@ bool MoveUnderFreeName(MainWindowState& state, const Services& services, const s
   for (;; ++name.number) {
     const std::string destination = ComposeDestinationPath(target, source, name);
     if (AnythingAt(destination) && name.number < kMostNumberedNames) continue;
-    if (destination != state.TargetText()) {
-      state.SetTargetText(destination);
-      state.ShrinkTargetFontIfLong();
-      if (services.target_painter != nullptr) services.target_painter->PaintTargetNow();
-    }
+    if (destination != state.TargetText()) ShowDestination(state, services, destination);
     const ByteCopyOutcome copy = CopyFileBytes(source, destination, options);
     if (copy.name_taken && name.number < kMostNumberedNames) continue;
     return Report(state, services, source, copy, true);
@@ -108,9 +111,7 @@ bool CopyCommand(MainWindowState& state, const Services& services) {
       const std::string time = TimePart(services.clock.Now(), services.locale);
       auto_name = AutoName{date, time};
     }
-    state.SetTargetText(ComposeDestinationPath(target, state.SourceText(), auto_name));
-    state.ShrinkTargetFontIfLong();
-    if (services.target_painter != nullptr) services.target_painter->PaintTargetNow();
+    ShowDestination(state, services, ComposeDestinationPath(target, state.SourceText(), auto_name));
   }
   // The target text goes back to its folder whatever the copy did.
   struct BackToFolder {

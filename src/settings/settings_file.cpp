@@ -85,7 +85,7 @@ void SettingsFile::WriteSettingText(std::string_view section, std::string_view k
                                     std::string_view value) {
   // A line break would end the line early and let the rest pose as another setting.
   if (value.find_first_of("\r\n") != std::string_view::npos) {
-    throw SettingsWriteError("Unable to write to " + path_ + ": a line break cannot be stored", "");
+    throw SettingsWriteError("Unable to write to " + path_ + ": a line break cannot be stored");
   }
 
   // The configuration folder may not exist yet; the executable's folder always does.

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/exit_status.h"
 #include "app/program_services.h"
 #include "commands/services.h"
 #include "platform/event_log.h"
@@ -12,9 +13,6 @@
 
 namespace tarnwick {
 
-inline constexpr int kExitCompleted = 0;
-inline constexpr int kExitNotCompleted = 1;  // the start-up copy was due and did not complete
-inline constexpr int kExitNeedsDisplay = 2;
 
 // What a message says of the job, as an event: by what became of the copy, not by the box a
 // window shows (a missing source is an information box, but the job failed).

@@ -13,7 +13,6 @@
 
 namespace tarnwick {
 
-
 // What a message says of the job, as an event: by what became of the copy, not by the box a
 // window shows (a missing source is an information box, but the job failed).
 EventType EventTypeOf(const Message& message);

@@ -78,13 +78,15 @@ const HelpDocument& TheHelpDocument() {
              "\"tarnwick: \". With no display and Auto Execute off, the program says in one line "
              "that it needs a display."}}},
           {kExitStatusHeading,
-           {{"0",
-             "The start-up copy completed (a failed deletion in a move included), or, with a "
-             "window, no start-up copy was due."},
+           {{"0", "The start-up copy completed, or, with a window, no start-up copy was due."},
             {"1",
-             "The start-up copy did not complete (with a window: once the window has closed), "
-             "or the settings file cannot be read."},
-            {"2", "No display, and Auto Execute is off."}}},
+             "The start-up copy did not complete, or may not have reached the disk (with a "
+             "window: once the window has closed), or the settings file cannot be read."},
+            {"2", "No display, and Auto Execute is off."},
+            {"3",
+             "The start-up copy completed, but it was a move whose source had to be kept: the "
+             "source changed during the copy, the copy did not read back equal to it, or it "
+             "could not be deleted."}}},
           {kOptionsHeading,
            {{"--help", "Show this text and exit."},
             {"--version", "Show the version and exit."},

@@ -1,5 +1,9 @@
-// The exit statuses a scheduler reads from a run of the program.
+// The exit statuses a scheduler reads from a run of the program, and the rule that gives them.
 #pragma once
+
+#include "settings/settings_store.h"
+#include "state/copy_outcome.h"
+#include "state/main_window_state.h"
 
 namespace tarnwick {
 
@@ -8,5 +12,15 @@ inline constexpr int kExitNotCompleted = 1;  // the start-up copy was due and di
 inline constexpr int kExitNeedsDisplay = 2;
 // A move copied its file, but the source had to stay where it was.
 inline constexpr int kExitSourceKept = 3;
+
+// The status of a run whose start-up copy was due and ended in `outcome`.
+int ExitStatusOf(CopyOutcome outcome);
+
+// Whether the job's settings ask for the copy at start-up.
+bool AutoExecuteStored(const SettingsStore& settings);
+
+// Once start-up has run: kExitCompleted when no copy was due; else what became of the start-up
+// copy (kExitNotCompleted also when start-up stopped before it).
+int StartupExitStatus(const MainWindowState& state, const SettingsStore& settings);
 
 }  // namespace tarnwick

@@ -15,42 +15,73 @@ HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle);
 
 }  // namespace
 
-std::optional<FileSnapshot> SnapshotOf(const std::string& path) {
+Result<std::optional<FileSnapshot>> LookUp(const std::string& path) {
   const QuietDriveErrors quiet;
   const OwnedHandle file(OpenToLookAt(Utf16FromUtf8(path)));
-  if (!file.Valid()) return std::nullopt;
-  return SnapshotOfHandle(file.Get());
+  if (!file.Valid()) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+        error == ERROR_INVALID_NAME || error == ERROR_BAD_PATHNAME ||
+        error == ERROR_INVALID_DRIVE) {
+      return std::optional<FileSnapshot>();
+    }
+    return SystemError{static_cast<int>(error)};
+  }
+  const std::optional<FileSnapshot> snapshot = SnapshotOfHandle(file.Get());
+  if (!snapshot) return SystemError{static_cast<int>(::GetLastError())};
+  return snapshot;
 }
 
 RemoveOutcome RemoveFileIfUnchanged(const std::string& path, const FileSnapshot& snapshot) {
   const QuietDriveErrors quiet;
-  // Whoever has the file open to write to it keeps it: it is being changed. Links are not
-  // followed, so a link put in its place is looked at, not what it leads to.
-  const OwnedHandle file(::CreateFileW(Utf16FromUtf8(path).c_str(),
-                                       DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                                       FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                       FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   const auto failed = [] {
     return RemoveOutcome{RemoveOutcome::Result::kFailed, static_cast<int>(::GetLastError())};
   };
-  if (!file.Valid()) {
+  std::optional<FileSnapshot> checked;
+  {
+    // Whoever has the file open to write to it keeps it: it is being changed. Links are not
+    // followed, so a link put in its place is looked at, not what it leads to.
+    const OwnedHandle file(::CreateFileW(Utf16FromUtf8(path).c_str(),
+                                         DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                         FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                         OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file.Valid()) {
+      const DWORD error = ::GetLastError();
+      if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+        return {RemoveOutcome::Result::kChanged};  // gone meanwhile
+      }
+      return {RemoveOutcome::Result::kFailed, static_cast<int>(error)};
+    }
+    FILE_BASIC_INFO basic;
+    if (!::GetFileInformationByHandleEx(file.Get(), FileBasicInfo, &basic, sizeof basic)) {
+      return failed();
+    }
+    // Checked and deleted through one handle: what it checked is what goes. A link is deleted
+    // itself, as on Linux, once what it leads to is found unchanged.
+    checked = (basic.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? SnapshotOf(path)
+                                                                    : SnapshotOfHandle(file.Get());
+    if (!checked.has_value() || !checked->UnchangedSince(snapshot)) {
+      return {RemoveOutcome::Result::kChanged};
+    }
+    if (!MarkForDeletion(file.Get(), true)) return failed();
+  }
+  // The deletion happens as the handle closes, and a volume may drop it without a word (a
+  // read-only one, under some systems): the name must be gone, lead to another file, or lead
+  // to this one only until the other programs that share its deletion let go of it. Opened
+  // sharing nothing, it tells which.
+  const OwnedHandle still(::CreateFileW(Utf16FromUtf8(path).c_str(), GENERIC_READ, 0, nullptr,
+                                        OPEN_EXISTING, 0, nullptr));
+  if (!still.Valid()) {
     const DWORD error = ::GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
-      return {RemoveOutcome::Result::kChanged};  // gone meanwhile
+    // Gone; pending, which Windows lets nobody open; or held by others until they let go.
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+        error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) {
+      return {RemoveOutcome::Result::kRemoved};
     }
     return {RemoveOutcome::Result::kFailed, static_cast<int>(error)};
   }
-  FILE_BASIC_INFO basic;
-  if (!::GetFileInformationByHandleEx(file.Get(), FileBasicInfo, &basic, sizeof basic)) {
-    return failed();
-  }
-  // Checked and deleted through one handle: what it checked is what goes. A link is deleted
-  // itself, as on Linux, once what it leads to is found unchanged.
-  const std::optional<FileSnapshot> now = (basic.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
-                                              ? SnapshotOf(path)
-                                              : SnapshotOfHandle(file.Get());
-  if (!now.has_value() || *now != snapshot) return {RemoveOutcome::Result::kChanged};
-  if (!MarkForDeletion(file.Get(), true)) return failed();
+  const std::optional<FileSnapshot> after = SnapshotOfHandle(still.Get());
+  if (after && after->SameFileAs(*checked)) return {RemoveOutcome::Result::kNotGone};
   return {RemoveOutcome::Result::kRemoved};
 }
 
@@ -68,12 +99,27 @@ bool SourceFile::Open(const std::string& path) {
   if (file == INVALID_HANDLE_VALUE) return false;
   if (handle_ != -1) ::CloseHandle(AsHandle(handle_));
   handle_ = reinterpret_cast<std::intptr_t>(file);
+  direct_ = false;
   return true;
 }
 
-// Unbuffered reads need the disk's sector size, which a path on a share does not tell: the
-// file is read back as the system keeps it.
-bool SourceFile::OpenFromStorage(const std::string& path) { return Open(path); }
+// A new open by name, reading past the system's cache: unbuffered reads need buffers, offsets
+// and sizes aligned to the volume's sectors, which kStorageAlignment is for every disk in use.
+// A volume that refuses them is read as the system keeps the file.
+bool SourceFile::OpenFromStorage(const std::string& path) {
+  const QuietDriveErrors quiet;
+  const HANDLE file = ::CreateFileW(Utf16FromUtf8(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_NO_BUFFERING, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    if (::GetLastError() != ERROR_INVALID_PARAMETER) return false;
+    return Open(path);
+  }
+  if (handle_ != -1) ::CloseHandle(AsHandle(handle_));
+  handle_ = reinterpret_cast<std::intptr_t>(file);
+  direct_ = true;
+  return true;
+}
 
 std::int64_t SourceFile::Read(char* buffer, std::size_t size) {
   DWORD got = 0;
@@ -82,13 +128,22 @@ std::int64_t SourceFile::Read(char* buffer, std::size_t size) {
   return got;
 }
 
-bool SourceFile::Rewind() {
-  LARGE_INTEGER start{};
-  return ::SetFilePointerEx(AsHandle(handle_), start, nullptr, FILE_BEGIN) != 0;
+std::int64_t SourceFile::ReadAt(char* buffer, std::size_t size, std::uint64_t offset) {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  DWORD got = 0;
+  const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+  if (!::ReadFile(AsHandle(handle_), buffer, wanted, &got, &at)) {
+    return ::GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+  }
+  return got;
 }
 
-std::optional<FileSnapshot> SourceFile::Snapshot() const {
-  return SnapshotOfHandle(AsHandle(handle_));
+Result<FileSnapshot> SourceFile::Snapshot() const {
+  const std::optional<FileSnapshot> snapshot = SnapshotOfHandle(AsHandle(handle_));
+  if (!snapshot) return SystemError{static_cast<int>(::GetLastError())};
+  return *snapshot;
 }
 
 }  // namespace tarnwick

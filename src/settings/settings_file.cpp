@@ -109,7 +109,7 @@ void SettingsFile::WriteSettingText(std::string_view section, std::string_view k
       EncodeSettings(WithProfileValue(contents.text, section, key, value, NewTextFileLineEnd()),
                      contents.encoding);
   if (!file.Open() || !file.WriteAll(updated.data(), updated.size()) ||
-      !file.Commit(/*flush=*/true)) {
+      !file.Commit()) {
     ThrowWriteError(SystemErrorText(file.Error()));
   }
 }

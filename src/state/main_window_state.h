@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/desktop.h"
+#include "state/copy_outcome.h"
 
 namespace tarnwick {
 
@@ -56,6 +57,9 @@ class MainWindowState {
   // (or shows "DONE") until the option is next switched: the option itself stands on.
   bool AutoExecuteCaptionAsBuilt() const { return auto_execute_caption_as_built_; }
   void SetAutoExecuteCaptionAsBuilt(bool as_built) { auto_execute_caption_as_built_ = as_built; }
+  // What became of the last copy.
+  CopyOutcome LastCopy() const { return last_copy_; }
+  void SetLastCopy(CopyOutcome outcome) { last_copy_ = outcome; }
   bool AutoExecuteEnabled() const { return auto_execute_enabled_; }
   void SetAutoExecuteEnabled(bool enabled) { auto_execute_enabled_ = enabled; }
 
@@ -94,6 +98,7 @@ class MainWindowState {
   TargetFont target_font_ = TargetFont::kAsBuilt;
   OptionState auto_execute_ = OptionState::kAsBuilt;
   bool copy_done_ = false;
+  CopyOutcome last_copy_ = CopyOutcome::kNone;
   bool auto_execute_caption_as_built_ = false;
   bool auto_execute_enabled_ = true;
   OptionState auto_delete_ = OptionState::kAsBuilt;

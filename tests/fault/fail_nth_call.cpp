@@ -10,6 +10,8 @@
 //   FAULT_MODE  "fail" (the default): the call fails with EIO, writes with ENOSPC, fcntl with
 //               EINVAL (as a file system that refuses O_DIRECT). "eintr": the call fails with
 //               EINTR if it is a read or a write, which the program must retry; others run.
+//               "edit": nothing fails; just before the call, the text "EDITED" is written over
+//               the start of FAULT_EDIT_FILE, as another client of a share would save into it.
 //   FAULT_LOG   a file (outside FAULT_DIR) that gets a line per counted call:
 //               "T K name what", and " FAILED errno" on the failed one.
 //
@@ -54,6 +56,7 @@ struct Settings {
   int thread = 0;
   long nth = 0;  // 0: nothing fails
   bool eintr = false;
+  const char* edit_file = nullptr;  // in "edit" mode
   int log_fd = -1;
 };
 
@@ -97,6 +100,8 @@ void ReadSettings() {
   }
   const char* mode = ::getenv("FAULT_MODE");
   settings.eintr = mode != nullptr && strcmp(mode, "eintr") == 0;
+  if (mode != nullptr && strcmp(mode, "edit") == 0)
+    settings.edit_file = ::getenv("FAULT_EDIT_FILE");
   if (const char* log = ::getenv("FAULT_LOG")) {
     settings.log_fd = static_cast<int>(
         ::syscall(SYS_openat, AT_FDCWD, log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
@@ -183,7 +188,13 @@ int Decide(const char* name, Family family, const char* what) {
   int error = 0;
   const char* note = "";
   if (s.nth != 0 && thread_index == s.thread && call == s.nth) {
-    if (!s.eintr) {
+    if (s.edit_file != nullptr) {
+      // Straight to the system, uncounted: this is another program's doing.
+      const long fd = ::syscall(SYS_openat, AT_FDCWD, s.edit_file, O_WRONLY | O_CLOEXEC);
+      const bool edited = fd >= 0 && ::syscall(SYS_pwrite64, fd, "EDITED", 6, 0) == 6;
+      if (fd >= 0) ::syscall(SYS_close, fd);
+      note = edited ? " EDITED-BEFORE" : " EDIT-FAILED";
+    } else if (!s.eintr) {
       error = ErrorFor(family);
     } else if (family == Family::kRead || family == Family::kWrite) {
       error = EINTR;

@@ -15,25 +15,34 @@ with that call interrupted (EINTR), which must change nothing. After each run:
   "File to copy not found" (the source is there);
 - a settings file holding the old text or the new, whole; the new after status 0.
 
+Then, on an sshfs share from an sshd of its own on 127.0.0.1: unattended moves from the share
+and onto it (exit status 0, the source gone), and a move from the share during which another
+client saves into the source on the server's side (exit status 3, the edit kept).
+
 Every failure is listed, with the call that failed, before the script ends.
 
 Usage: run_fault_sweep.py --tarnwick PATH --settings-writer PATH --shim PATH
-                          [--scenario NAME ...] [--fs ext4|bindfs ...] [--keep] [--calls]
+                          [--scenario NAME ...] [--fs ext4|bindfs|sshfs ...] [--keep] [--calls]
 Needs root (it mounts); exits 77 (skipped) without it.
 """
 
 import argparse
 import collections
+import ctypes
 import errno
 import os
+import pwd
 import re
 import shutil
+import signal
+import socket
 import subprocess
 import sys
 import tempfile
 import time
 
 SKIPPED = 77
+SSHD = "/usr/sbin/sshd"  # it must be started by its full path
 RUN_TIMEOUT_S = 30
 FUSE_SETTLE_S = 2.0
 
@@ -121,19 +130,21 @@ def describe(content, old=OLD, new=NEW):
 class Scenario:
     """A job: its files in the fault folder, the command that runs it, and what may come of it."""
 
-    def __init__(self, name, move=False, auto_name=False, existing=False):
+    def __init__(self, name, move=False, auto_name=False, existing=False, src="src", out="out"):
         self.name = name
         self.move = move
         self.auto_name = auto_name
         self.existing = existing
+        self.src = src  # the folders in the fault folder
+        self.out_folder = out
         self.names_by_time = set()  # the Auto Names the runs gave, which differ from run to run
 
     def prepare(self, fault_dir, job, tarnwick):
-        for sub in ("src", "out"):
+        for sub in (self.src, self.out_folder):
             shutil.rmtree(os.path.join(fault_dir, sub), ignore_errors=True)
-            os.mkdir(os.path.join(fault_dir, sub))
-        self.source = os.path.join(fault_dir, "src", "report.txt")
-        self.out = os.path.join(fault_dir, "out")
+            os.makedirs(os.path.join(fault_dir, sub))
+        self.source = os.path.join(fault_dir, self.src, "report.txt")
+        self.out = os.path.join(fault_dir, self.out_folder)
         with open(self.source, "wb") as f:
             f.write(NEW)
         if self.existing:
@@ -209,6 +220,43 @@ class Scenario:
         return problems
 
 
+class EditedOnServer(Scenario):
+    """A move from an sshfs share during which another client saves into the source: "EDITED"
+    is written over its start on the server's side between two blocks of the copy. The copy is
+    complete, but the source must stay, and the run must say so with exit status 3."""
+
+    def __init__(self, name, server_source, **folders):
+        super().__init__(name, move=True, **folders)
+        self.server_source = server_source
+
+    def check(self, status, stderr, settle):
+        problems = []
+        edited = b"EDITED" + NEW[6:]
+        src_names = settle(os.path.dirname(self.source))
+        out_names = settle(self.out)
+        source = read_bytes(self.server_source)  # the share's own view may be out of date
+        destination = read_bytes(os.path.join(self.out, "report.txt"))
+        if status != 3:
+            problems.append(f"exit status {status}, not 3 (the copy completed, but the source "
+                            "was kept)")
+        if source is None:
+            problems.append("the source, edited on the server during the copy, was deleted: "
+                            "the edit is lost")
+        elif source != edited:
+            problems.append(f"the source on the server holds {len(source)} bytes that are not "
+                            "the edited file")
+        if destination != NEW:
+            problems.append(f"the destination holds {describe(destination)}, not the copy made "
+                            "before the edit")
+        if "could not be deleted." not in stderr:
+            problems.append("no \"could not be deleted.\" warning")
+        stray = sorted(set(src_names) - {"report.txt"}) + sorted(set(out_names) - {"report.txt"})
+        if stray:
+            problems.append("left behind: " + ", ".join(stray))
+        problems += check_stderr(status, stderr)
+        return problems
+
+
 class SettingsScenario:
     name = "settings"
     move = False
@@ -275,13 +323,13 @@ class Sweep:
         self.failures = collections.OrderedDict()  # "scenario on fs" -> [lines]
         self.runs = 0
 
-    def run(self, scenario, fault_dir, fs, nth=None, mode="fail"):
+    def run(self, scenario, fault_dir, fs, nth=None, mode="fail", **more_env):
         """Runs the job once; its status, standard error, the calls logged, and the checks."""
         command = scenario.prepare(fault_dir, self.job, self.args.tarnwick)
         if os.path.exists(self.log):
             os.unlink(self.log)
         env = dict(self.env, LD_PRELOAD=self.args.shim, FAULT_DIR=fault_dir, FAULT_LOG=self.log,
-                   FAULT_MODE=mode, FAULT_NTH=nth or "0")
+                   FAULT_MODE=mode, FAULT_NTH=nth or "0", **more_env)
         self.runs += 1
         try:
             done = subprocess.run(command, cwd=self.job, env=env, stdin=subprocess.DEVNULL,
@@ -293,7 +341,7 @@ class Sweep:
         if os.path.exists(self.log):
             with open(self.log, encoding="utf-8", errors="replace") as f:
                 calls = [line.rstrip("\n").split(" ", 3) for line in f]
-        settle = (lambda folder: settled_names(folder)) if fs == "bindfs" else os.listdir
+        settle = settled_names if fs in ("bindfs", "sshfs") else os.listdir
         if status == "timeout":
             return status, stderr, calls, [f"did not end within {RUN_TIMEOUT_S} s"]
         return status, stderr, calls, scenario.check(status, stderr, settle)
@@ -364,6 +412,38 @@ class Sweep:
                               self.shown(stderr, scenario, fault_dir))
 
 
+    def sshfs_moves(self, fault_dir, server):
+        """Unattended moves from an sshfs share and onto one, and from one while the source is
+        edited on the server's side."""
+        group = "moves on sshfs"
+        moves = [Scenario("move from the share", move=True, src="share/src", out="local/out"),
+                 Scenario("move onto the share", move=True, src="local/src", out="share/out")]
+        calls_from_share = []
+        for scenario in moves:
+            status, stderr, calls, problems = self.run(scenario, fault_dir, "sshfs")
+            calls_from_share = calls_from_share or calls
+            if problems:
+                self.fail(group, f"{scenario.name}, exit status {status}:", problems,
+                          self.shown(stderr, scenario, fault_dir))
+        edited = EditedOnServer("move from the share, edited on the server",
+                                os.path.join(server, "src", "report.txt"),
+                                src="share/src", out="local/out")
+        writes = [c for c in calls_from_share if c[0] == "0" and c[2] == "write"]
+        if len(writes) < 2:
+            self.fail(group, f"{edited.name}: the move from the share wrote its copy in "
+                             f"{len(writes)} call(s), where a block of the copy is to be edited")
+            return
+        # Before the second block is written: the first is copied, the edit falls into it.
+        status, stderr, calls, problems = self.run(edited, fault_dir, "sshfs", f"0:{writes[1][1]}",
+                                                   "edit", FAULT_EDIT_FILE=edited.server_source)
+        if not any(c[0] == "0" and c[1] == writes[1][1] and "EDITED-BEFORE" in c[-1]
+                   for c in calls):
+            problems.insert(0, "the source was not edited on the server during the run")
+        if problems:
+            self.fail(group, f"{edited.name}, exit status {status}:", problems,
+                      self.shown(stderr, edited, fault_dir))
+
+
 def settled_names(folder):
     """The names in a FUSE folder once FUSE has removed the files it hid while they were open
     (it hears of the last close a moment after the program ended)."""
@@ -375,13 +455,98 @@ def settled_names(folder):
     return names
 
 
+class SshfsShare:
+    """An sshfs share mounted on `folder`, served by an sshd of our own that listens on
+    127.0.0.1 only, with keys made here; the server's side of it is `server`."""
+
+    def __init__(self, work, folder):
+        self.folder = folder
+        self.server = os.path.join(work, "sshfs-server")
+        self.sshd = None
+        self.mounted = False
+        if not os.access(SSHD, os.X_OK):
+            raise Skip(f"{SSHD}: not installed")
+        keys = os.path.join(work, "sshd")
+        for path in (keys, self.server, folder):
+            os.makedirs(path)
+        for key in ("host", "user"):
+            run_quiet(["ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f",
+                       os.path.join(keys, key)])
+        os.makedirs("/run/sshd", exist_ok=True)  # its privilege separation folder
+        config = os.path.join(keys, "sshd_config")
+        log = os.path.join(keys, "sshd.log")
+        port = None
+        # Another program may take the free port before sshd does: then another one.
+        for _ in range(5):
+            port = free_loopback_port()
+            with open(config, "w") as f:
+                f.write(f"Port {port}\nListenAddress 127.0.0.1\nHostKey {keys}/host\n"
+                        f"AuthorizedKeysFile {keys}/user.pub\nPidFile {keys}/sshd.pid\n"
+                        "UsePAM no\nStrictModes no\nPasswordAuthentication no\n"
+                        "KbdInteractiveAuthentication no\nPermitRootLogin prohibit-password\n"
+                        "AllowTcpForwarding no\nX11Forwarding no\n"
+                        "Subsystem sftp internal-sftp\n")
+            self.sshd = subprocess.Popen([SSHD, "-D", "-f", config, "-E", log],
+                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.DEVNULL, preexec_fn=die_with_parent)
+            deadline = time.monotonic() + 10
+            while self.sshd.poll() is None and time.monotonic() < deadline:
+                if listening(port):
+                    break
+                time.sleep(0.02)
+            if self.sshd.poll() is None and listening(port):
+                break
+            self.stop_sshd()
+        if self.sshd is None:
+            with open(log, errors="replace") as f:
+                raise Skip(f"sshd did not start: {f.read().strip()}")
+        user = pwd.getpwuid(os.geteuid()).pw_name
+        try:
+            run_quiet(["sshfs", "-o", f"IdentityFile={keys}/user,StrictHostKeyChecking=no,"
+                       f"UserKnownHostsFile=/dev/null,BatchMode=yes,LogLevel=ERROR,port={port}",
+                       f"{user}@127.0.0.1:{self.server}", folder])
+        except BaseException:
+            self.stop_sshd()
+            raise
+        self.mounted = True
+
+    def stop_sshd(self):
+        if self.sshd is not None:
+            self.sshd.terminate()
+            self.sshd.wait()
+            self.sshd = None
+
+    def unmount(self):
+        if self.mounted:
+            if subprocess.run(["fusermount", "-u", self.folder], capture_output=True).returncode:
+                subprocess.run(["fusermount", "-u", "-z", self.folder], capture_output=True)
+            self.mounted = False
+        self.stop_sshd()
+
+
+def free_loopback_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def listening(port):
+    with socket.socket() as s:
+        return s.connect_ex(("127.0.0.1", port)) == 0
+
+
+def die_with_parent():
+    # The sshd must not outlive us if we are killed outright (a CTest timeout).
+    ctypes.CDLL(None).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tarnwick", required=True)
     parser.add_argument("--settings-writer", required=True)
     parser.add_argument("--shim", required=True)
     parser.add_argument("--scenario", action="append")
-    parser.add_argument("--fs", action="append", choices=["ext4", "bindfs"])
+    parser.add_argument("--fs", action="append", choices=["ext4", "bindfs", "sshfs"])
     parser.add_argument("--keep", action="store_true", help="keep the work folder")
     parser.add_argument("--calls", action="store_true", help="list each job's calls")
     args = parser.parse_args()
@@ -402,7 +567,17 @@ def main():
     sweep = Sweep(args, work)
     mounts = []
     try:
-        for fs in args.fs or ["ext4", "bindfs"]:
+        for fs in args.fs or ["ext4", "bindfs", "sshfs"]:
+            if fs == "sshfs":
+                fault_dir = os.path.join(work, "sshfs-job")
+                try:
+                    share = SshfsShare(work, os.path.join(fault_dir, "share"))
+                except Skip as e:
+                    print(f"SKIP  moves on sshfs: {e}")
+                    continue
+                mounts.append(share)
+                sweep.sshfs_moves(fault_dir, share.server)
+                continue
             mount = Mount(fs, work)
             mounts.append(mount)
             unnamed, why = mount.takes_unnamed_files()

@@ -341,7 +341,7 @@ class Sweep:
         if os.path.exists(self.log):
             with open(self.log, encoding="utf-8", errors="replace") as f:
                 calls = [line.rstrip("\n").split(" ", 3) for line in f]
-        settle = settled_names if fs in ("bindfs", "sshfs") else os.listdir
+        settle = settled_names if fs in ("bindfs", "sshfs") else lambda f: sorted(os.listdir(f))
         if status == "timeout":
             return status, stderr, calls, [f"did not end within {RUN_TIMEOUT_S} s"]
         return status, stderr, calls, scenario.check(status, stderr, settle)
@@ -372,7 +372,7 @@ class Sweep:
         if isinstance(scenario, SettingsScenario):
             scenario.new = read_bytes(scenario.path)
         # Calls are numbered per thread: "17" in the main thread, "1:3" in the next one.
-        counted = [(int(c[0]), int(c[1]), c[2], c[3] if len(c) > 3 else "") for c in calls]
+        counted = sorted((int(c[0]), int(c[1]), c[2], c[3] if len(c) > 3 else "") for c in calls)
         threads = collections.Counter(t for t, _, _, _ in counted)
         print(f"      {group}: {len(counted)} calls"
               + (f" ({', '.join(f'thread {t}: {n}' for t, n in sorted(threads.items()))})"
@@ -448,10 +448,10 @@ def settled_names(folder):
     """The names in a FUSE folder once FUSE has removed the files it hid while they were open
     (it hears of the last close a moment after the program ended)."""
     deadline = time.monotonic() + FUSE_SETTLE_S
-    names = os.listdir(folder)
+    names = sorted(os.listdir(folder))
     while any(n.startswith(".fuse_hidden") for n in names) and time.monotonic() < deadline:
         time.sleep(0.01)
-        names = os.listdir(folder)
+        names = sorted(os.listdir(folder))
     return names
 
 

@@ -11,8 +11,11 @@ with that call interrupted (EINTR), which must change nothing. After each run:
 - the source intact unless a complete copy stands at the destination and the status is 0;
 - the destination the old file or the new one, whole;
 - nothing left behind: no temporary files, no second hard link, no stray names;
-- a reason in parentheses on standard error for every status but 0, and never
-  "File to copy not found" (the source is there);
+- a reason in parentheses on standard error for every status but 0, the system's words for the
+  failed call's error where the failure shows, and never "File to copy not found" (the source
+  is there);
+- "could not be copied." only where the destination is as it was, "could not be deleted." only
+  where the source is intact;
 - a settings file holding the old text or the new, whole; the new after status 0.
 
 Then, on an sshfs share from an sshd of its own on 127.0.0.1: unattended moves from the share

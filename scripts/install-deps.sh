@@ -37,6 +37,8 @@ case "${1:-run}" in
       # The file systems backups go to, for the copy's tests as root: FAT32 and exFAT through
       # FUSE (the kernel here may have no driver for them), a bindfs view of another folder.
       packages+=(fusefat dosfstools exfat-fuse exfatprogs bindfs e2fsprogs)
+      # A network share: sshfs from an sshd the tests start on 127.0.0.1 with keys of their own.
+      packages+=(openssh-server sshfs)
     fi
     ;;
 esac
@@ -52,5 +54,21 @@ sudo=()
 [[ $(id -u) -ne 0 ]] && sudo=(sudo)
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+
+# openssh-server is here for the tests' own sshd only: the system's must neither start on install
+# nor at boot. Debian's unit and init script do not run it while /etc/ssh/sshd_not_to_be_run
+# exists (remove it to use the machine's sshd); and for the install itself, a policy-rc.d that
+# refuses every service start, where the machine has none of its own.
+if [[ " ${missing[*]} " == *" openssh-server "* ]]; then
+  "${sudo[@]}" mkdir -p /etc/ssh
+  "${sudo[@]}" touch /etc/ssh/sshd_not_to_be_run
+  if [[ ! -e /usr/sbin/policy-rc.d ]]; then
+    printf '#!/bin/sh\n# scripts/install-deps.sh: no service starts while it installs.\nexit 101\n' |
+      "${sudo[@]}" tee /usr/sbin/policy-rc.d >/dev/null
+    "${sudo[@]}" chmod 755 /usr/sbin/policy-rc.d
+    trap '"${sudo[@]}" rm -f /usr/sbin/policy-rc.d' EXIT
+  fi
+fi
+
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

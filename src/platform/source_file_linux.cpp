@@ -87,10 +87,10 @@ RemoveOutcome RemoveFileIfUnchanged(const std::string& path, const FileSnapshot&
   if (!now) return {RemoveOutcome::Result::kFailed, now.Error().code};
   if (!*now || !(*now)->UnchangedSince(snapshot)) return {RemoveOutcome::Result::kChanged};
   if (::unlink(path.c_str()) != 0) return {RemoveOutcome::Result::kFailed, errno};
-  // A network or FUSE file system may answer for a deletion its server did not make.
+  // A network or FUSE file system may answer for a deletion its server did not make. Where the
+  // name cannot be looked at now, the system's word stands.
   const Result<std::optional<FileSnapshot>> after = LookUp(path);
-  if (!after) return {RemoveOutcome::Result::kFailed, after.Error().code};
-  if (*after && (*after)->SameFileAs(**now)) return {RemoveOutcome::Result::kNotGone};
+  if (after && *after && (*after)->SameFileAs(**now)) return {RemoveOutcome::Result::kNotGone};
   return {RemoveOutcome::Result::kRemoved};
 }
 

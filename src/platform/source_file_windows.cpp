@@ -71,15 +71,9 @@ RemoveOutcome RemoveFileIfUnchanged(const std::string& path, const FileSnapshot&
   // sharing nothing, it tells which.
   const OwnedHandle still(::CreateFileW(Utf16FromUtf8(path).c_str(), GENERIC_READ, 0, nullptr,
                                         OPEN_EXISTING, 0, nullptr));
-  if (!still.Valid()) {
-    const DWORD error = ::GetLastError();
-    // Gone; pending, which Windows lets nobody open; or held by others until they let go.
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
-        error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) {
-      return {RemoveOutcome::Result::kRemoved};
-    }
-    return {RemoveOutcome::Result::kFailed, static_cast<int>(error)};
-  }
+  // Not to be opened: gone; pending, which Windows lets nobody open; held by others until they
+  // let go; or not to be looked at now, where the system's word stands.
+  if (!still.Valid()) return {RemoveOutcome::Result::kRemoved};
   const std::optional<FileSnapshot> after = SnapshotOfHandle(still.Get());
   if (after && after->SameFileAs(*checked)) return {RemoveOutcome::Result::kNotGone};
   return {RemoveOutcome::Result::kRemoved};

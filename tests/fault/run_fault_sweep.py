@@ -59,6 +59,27 @@ SETTINGS_OLD = (b"[Execution]\nImmediate=1\n[Files]\nSource=/srv/reports/report.
 ERRORS = {"EIO": errno.EIO, "ENOSPC": errno.ENOSPC, "EINVAL": errno.EINVAL}
 READS_AND_WRITES = {"read", "pread", "pread64", "readv", "write", "pwrite", "pwrite64", "writev"}
 TEMPORARY = re.compile(r"\.tarnwick-[0-9A-Za-z]{6}")
+PLACING = {"link", "linkat", "rename", "renameat", "renameat2"}
+FLUSHES = {"fsync", "fdatasync"}
+
+
+def unflushed(counted, folder):
+    """What of a write into `folder` (relative, with its "/") was not flushed, by the calls a run
+    without a fault made: the file's data before it took its name, then the folder's entry."""
+    calls = [(name, what) for thread, _, name, what in counted if thread == 0]
+    placed = [i for i, (name, what) in enumerate(calls)
+              if name in PLACING and what.split("->")[-1].startswith(folder) and
+              not TEMPORARY.search(what.split("->")[-1])]
+    if not placed:
+        return [f"nothing took a name in {folder}"]
+    problems = []
+    if not any(name in FLUSHES and what.startswith(folder) and what != folder
+               for name, what in calls[:placed[-1]]):
+        problems.append("the new file's data was not flushed before it took its name")
+    if not any(name in FLUSHES and what == folder for name, what in calls[placed[-1] + 1:]):
+        problems.append(f"the folder {folder} was not flushed after the new file took its name")
+    return problems
+
 
 
 class Skip(Exception):
@@ -380,6 +401,12 @@ class Sweep:
         print(f"      {group}: {len(counted)} calls"
               + (f" ({', '.join(f'thread {t}: {n}' for t, n in sorted(threads.items()))})"
                  if len(threads) > 1 else ""), flush=True)
+        # Done means on the disk: a power cut after the run must not leave an empty name.
+        written = "job/" if isinstance(scenario, SettingsScenario) else scenario.out_folder + "/"
+        flush_problems = unflushed(counted, written)
+        if flush_problems:
+            self.fail(group, "without a fault, the run ended before its file was on the disk:",
+                      flush_problems)
         if self.args.calls:
             for thread, call, name, what in counted:
                 print(f"        {thread}:{call} {name} {self.shown(what, scenario, fault_dir)}")

@@ -15,6 +15,7 @@ int ExitStatusOf(CopyOutcome outcome) {
     case CopyOutcome::kSourceMissing:
     case CopyOutcome::kFailed:
     case CopyOutcome::kUnconfirmed:
+    case CopyOutcome::kIncomplete:
     case CopyOutcome::kCancelled:
       break;
   }

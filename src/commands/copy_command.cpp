@@ -26,6 +26,7 @@ EventType EventOf(CopyOutcome outcome) {
     case CopyOutcome::kFailed:
     case CopyOutcome::kSourceMissing:
     case CopyOutcome::kUnconfirmed:
+    case CopyOutcome::kIncomplete:
       return EventType::kError;
     default:
       return EventType::kInformation;
@@ -75,6 +76,10 @@ CopyOutcome Report(MainWindowState& state, const Services& services, const std::
     case CopyResult::kFailed:
       Warn(services, CopyOutcome::kFailed, source + copy_message::kCouldNotBeCopied, copy.reason);
       return CopyOutcome::kFailed;
+    case CopyResult::kIncomplete:
+      // Not "could not be copied." alone: the earlier file is not as it was.
+      Warn(services, CopyOutcome::kIncomplete, source + copy_message::kIncomplete, copy.reason);
+      return CopyOutcome::kIncomplete;
     case CopyResult::kUnconfirmed:
       // Not "could not be copied": the earlier file is gone. Nor done: a move keeps its source.
       Warn(services, CopyOutcome::kUnconfirmed, source + copy_message::kNotConfirmed, copy.reason);

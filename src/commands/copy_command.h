@@ -17,6 +17,8 @@ inline constexpr const char* kCouldNotBeCopied = " could not be copied.";
 inline constexpr const char* kCouldNotBeDeleted = " could not be deleted.";
 inline constexpr const char* kNotConfirmed =
     " was copied, but the copy may not have reached the disk.";
+inline constexpr const char* kIncomplete =
+    " could not be copied, and the file at the destination is left incomplete.";
 }  // namespace copy_message
 
 void Button1Click(MainWindowState& state, const Services& services);

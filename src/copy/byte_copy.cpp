@@ -50,6 +50,23 @@ ByteCopyOutcome FailedOutput(const ReplacementFile& output) {
   return outcome;
 }
 
+// A copy that did not complete, told by what it left at the destination: a failure, or a stop
+// the user asked for, leaves it as it was unless it could only be written over in place.
+ByteCopyOutcome Unfinished(ByteCopyOutcome outcome, const ReplacementFile& output) {
+  switch (output.LeftAtDestination()) {
+    case ReplacementFile::Left::kAsItWas:
+      break;
+    case ReplacementFile::Left::kIncomplete:
+      outcome.result = CopyResult::kIncomplete;
+      if (outcome.reason.empty()) outcome.reason = "the copy was stopped";
+      break;
+    case ReplacementFile::Left::kNewContents:
+      outcome.result = CopyResult::kUnconfirmed;
+      break;
+  }
+  return outcome;
+}
+
 // Where the folder takes no temporary file from us but the file itself may be written, the
 // copy overwrites it in place, as a plain copy would, rather than fail.
 bool OpenOutput(ReplacementFile& output) {
@@ -181,7 +198,7 @@ std::string DifferenceFrom(const std::string& source, const FileSnapshot& copied
   if (!written.OpenFromStorage(destination)) return SystemErrorText(LastSystemError());
   const Result<FileSnapshot> copy_now = written.Snapshot();
   if (!copy_now) return copy_now.Error().Text();
-  if (copy_now->stable_identity && !copy_now->SameFileAs(copy)) {
+  if (copy_now->stable_identity && !copy_now->SameFileNumberAs(copy)) {
     return "the copy was replaced before it could be checked";
   }
   SourceFile original;
@@ -193,7 +210,7 @@ std::string DifferenceFrom(const std::string& source, const FileSnapshot& copied
   }
   const Result<FileSnapshot> source_now = original.Snapshot();
   if (!source_now) return source_now.Error().Text();
-  if (source_now->stable_identity && !source_now->SameFileAs(copied_source)) {
+  if (source_now->stable_identity && !source_now->SameFileNumberAs(copied_source)) {
     return "it changed during the copy";
   }
   constexpr const char* kDiffers = "the copy, read back, differs from it";
@@ -237,8 +254,9 @@ ByteCopyOutcome CopyBlocks(SourceFile& input, ReplacementFile& output, ProgressS
     if (written < 0) return FailedOutput(output);
     if (written != got) return Failed("the disk took only part of a block");
     copied += size;
-    if (!options.skip_flush && copied % kWriteBehind == 0) {
-      output.WriteBehind(copied, kWriteBehind);
+    if (!options.skip_flush && copied % kWriteBehind == 0 &&
+        !output.WriteBehind(copied, kWriteBehind)) {
+      return FailedOutput(output);
     }
     if (!progress.Report(copied)) return {CopyResult::kCancelled};
   }
@@ -287,12 +305,8 @@ ByteCopyOutcome CopyFileBytes(const std::string& source, const std::string& dest
   // Up until the copy is on disk and checked; closed before an unfinished copy's file goes.
   ProgressScope progress(options.progress, at_start->size);
   const ByteCopyOutcome copied = CopyBlocks(input, output, progress, options);
-  if (copied.result != CopyResult::kCompleted) return copied;
-  if (!output.Commit()) {
-    ByteCopyOutcome outcome = FailedOutput(output);
-    if (output.Placed()) outcome.result = CopyResult::kUnconfirmed;
-    return outcome;
-  }
+  if (copied.result != CopyResult::kCompleted) return Unfinished(copied, output);
+  if (!output.Commit()) return Unfinished(FailedOutput(output), output);
 
   ByteCopyOutcome outcome{.result = CopyResult::kCompleted, .source = *at_start};
   if (options.for_move && !options.skip_move_check) {

@@ -1,5 +1,6 @@
 // Copies a file's bytes in 2048-byte blocks into a new file that takes the destination's place
-// only once it is complete, so a failure never leaves a partial file or spoils an earlier copy.
+// only once it is complete and on the disk, so a failure never leaves a partial file or spoils an
+// earlier copy; only where the destination can be written over in place and nothing else, it is.
 #pragma once
 
 #include <cstddef>
@@ -18,8 +19,16 @@ inline constexpr std::size_t kCopyBlockSize = 2048;
 
 // kCancelled: the progress watcher stopped the copy; nothing was replaced or deleted.
 // kUnconfirmed: the copy took the destination's place, but a step after that (a flush, a close)
-// failed, so it may not be on the disk.
-enum class CopyResult { kCompleted, kSourceMissing, kFailed, kCancelled, kUnconfirmed };
+// failed, so it may not be on the disk. kIncomplete: written over the destination in place, the
+// copy failed or was stopped on the way.
+enum class CopyResult {
+  kCompleted,
+  kSourceMissing,
+  kFailed,
+  kCancelled,
+  kUnconfirmed,
+  kIncomplete
+};
 
 struct ByteCopyOptions {
   // The source is about to be deleted: the copy, read back from its storage, must equal the

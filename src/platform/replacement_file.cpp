@@ -78,6 +78,7 @@ bool ReplacementFile::Open() {
 bool ReplacementFile::OpenNewInPlace() {
   if (const int error = steps::CreateInPlace(*native_, destination_)) return Fail(error);
   in_place_ = true;
+  left_ = Left::kIncomplete;  // a name there stays for good
   return true;
 }
 
@@ -105,6 +106,7 @@ std::int64_t ReplacementFile::Write(const char* data, std::size_t size) {
     return -1;
   }
   written_ += stored;
+  if (in_place_ && stored > 0) left_ = Left::kIncomplete;
   return static_cast<std::int64_t>(stored);
 }
 
@@ -119,8 +121,10 @@ bool ReplacementFile::WriteAll(const char* data, std::size_t size) {
   return true;
 }
 
-void ReplacementFile::WriteBehind(std::uint64_t written, std::uint64_t chunk) {
-  steps::WriteBehind(*native_, written, chunk);
+bool ReplacementFile::WriteBehind(std::uint64_t written, std::uint64_t chunk) {
+  const int error = steps::WriteBehind(*native_, written, chunk);
+  if (error != 0 && error_ == 0) error_ = error;
+  return error == 0;
 }
 
 std::optional<std::uint64_t> ReplacementFile::WrittenSize() {
@@ -142,13 +146,19 @@ bool ReplacementFile::Commit() {
   if (existing_) {
     const Result<std::optional<FileSnapshot>> now = LookUp(destination_);
     if (!now) return Fail(now.Error().code);
-    // Gone meanwhile: nothing to lose there, but no file that takes the name is replaced.
+    // Gone meanwhile: nothing to lose there, but no file that takes the name is replaced. Nor
+    // is a new version another program saved under the name meanwhile.
     place_new = !now->has_value();
     if (*now && !(*now)->SameFileAs(*existing_)) return Fail(kDestinationReplacedMeanwhile);
   }
   if (place_new) {
-    if (const int error = steps::PlaceNew(*native_, destination_)) return Fail(error);
-  } else if (const int error = steps::PlaceOver(*native_, destination_)) {
+    bool named = false;
+    if (const int error = steps::PlaceNew(*native_, destination_, named)) {
+      // The name was given, but its second one could not be taken back.
+      if (named) left_ = Left::kNewContents;
+      return Fail(error);
+    }
+  } else if (const int error = steps::PlaceOver(*native_, folder_, destination_)) {
     if (!steps::FolderRefusedRename(error)) return Fail(error);
     return WriteOverFromTemporary();
   }
@@ -158,7 +168,7 @@ bool ReplacementFile::Commit() {
 // The name is given: the new file is in place, and only its folder entry has yet to reach the
 // disk. Should that fail, a name that was new is taken back, so the destination is as it was.
 bool ReplacementFile::FinishPlaced(bool placed_new) {
-  placed_ = true;
+  left_ = Left::kNewContents;
   FileSnapshot placed;
   int error = steps::Snapshot(*native_, placed);
   if (error == 0 && flush_) error = steps::FlushPlacement(*native_, folder_);
@@ -167,19 +177,21 @@ bool ReplacementFile::FinishPlaced(bool placed_new) {
   const int closed = steps::Close(*native_);
   if (error == 0) error = closed;
   if (error != 0) {
-    if (placed_new && steps::RemoveName(destination_) == 0) placed_ = false;
+    if (placed_new && steps::RemoveName(destination_) == 0) left_ = Left::kAsItWas;
     return Fail(error);
   }
   committed_ = placed;
   return true;
 }
 
-// Cuts the file written over in place to its new length and puts it on the disk.
-bool ReplacementFile::FinishInPlace(steps::Native& file) {
+// Cuts the file written over in place to its new length and puts it on the disk, with its
+// folder entry where the name is new.
+bool ReplacementFile::FinishInPlace(Native& file) {
   int error = steps::SetLength(file, written_);
   if (error == 0) {
-    placed_ = true;
+    left_ = Left::kNewContents;
     if (flush_) error = steps::Flush(file);
+    if (error == 0 && flush_ && !existing_) error = steps::FlushPlacement(file, folder_);
   }
   FileSnapshot written;
   if (error == 0) error = steps::Snapshot(file, written);
@@ -187,7 +199,6 @@ bool ReplacementFile::FinishInPlace(steps::Native& file) {
   if (error == 0) error = closed;
   if (error != 0) return Fail(error);
   committed_ = written;
-  in_place_ = true;
   return true;
 }
 
@@ -215,7 +226,10 @@ bool ReplacementFile::WriteOverFromTemporary() {
     std::size_t got = 0;
     int error = steps::ReadAt(*native_, buffer.data(), wanted, done, got);
     if (error == 0 && got == 0) error = steps::ShortReadError();
-    if (error == 0) error = steps::WriteAt(*over, buffer.data(), got, done);
+    if (error == 0) {
+      left_ = Left::kIncomplete;
+      error = steps::WriteAt(*over, buffer.data(), got, done);
+    }
     if (error != 0) {
       steps::Close(*over);
       return Fail(error);

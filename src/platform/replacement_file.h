@@ -68,13 +68,13 @@ class ReplacementFile {
   std::int64_t Write(const char* data, std::size_t size);
   bool WriteAll(const char* data, std::size_t size);
   // Starts sending the `chunk` bytes before `written` to the disk and waits for the chunk
-  // before those, so the final flush is short. A hint: it reports nothing.
-  void WriteBehind(std::uint64_t written, std::uint64_t chunk);
+  // before those, so the final flush is short. False, with Error() set, when the disk failed
+  // to take what was waited for: that error would not be reported again.
+  bool WriteBehind(std::uint64_t written, std::uint64_t chunk);
   // What the file system holds of the new contents so far; nothing, with Error() set, when it
   // will not say.
   std::optional<std::uint64_t> WrittenSize();
 
-  bool WritesInPlace() const { return in_place_; }
   // Only for measuring what the flushes cost: Commit then leaves the data and the name to reach
   // the disk in the system's own time.
   void SkipFlushesForMeasuring() { flush_ = false; }
@@ -90,11 +90,17 @@ class ReplacementFile {
 
   // After a successful Commit: the file that now holds the new contents at the destination.
   const std::optional<FileSnapshot>& Committed() const { return committed_; }
-  // After a failed Commit: the new contents are at the destination all the same, in place of
-  // what was there, but a step after that failed (a flush, a close), so they may not be on the
-  // disk. Otherwise a failure leaves the destination as it was (or, written in place, partly
-  // written).
-  bool Placed() const { return placed_; }
+  // What a failure left at the destination.
+  enum class Left {
+    kAsItWas,
+    // Written over in place, or made under its own name in a folder that keeps every name, and
+    // not finished: neither the old file nor the new.
+    kIncomplete,
+    // The new contents, in place of what was there, but a step after that failed (a flush, a
+    // close), so they may not be on the disk.
+    kNewContents,
+  };
+  Left LeftAtDestination() const { return left_; }
 
   // The system's error code of the first failure, or kDestinationReplacedMeanwhile.
   int Error() const { return error_; }
@@ -128,7 +134,7 @@ class ReplacementFile {
   int error_ = 0;
   bool folder_refused_ = false;
   bool in_place_ = false;
-  bool placed_ = false;
+  Left left_ = Left::kAsItWas;
   bool flush_ = true;
 };
 

@@ -60,7 +60,9 @@ int OpenInPlace(Native& native, const std::string& destination, const FileSnapsh
 int Write(Native& native, const char* data, std::size_t size, std::size_t& stored);
 int ReadAt(Native& native, char* buffer, std::size_t size, std::uint64_t offset, std::size_t& got);
 int WriteAt(Native& native, const char* data, std::size_t size, std::uint64_t offset);
-void WriteBehind(Native& native, std::uint64_t written, std::uint64_t chunk);
+// Starts writing the chunk before `written` and waits for the one before it; the error the disk
+// gave for what was waited for, which no later flush reports again.
+int WriteBehind(Native& native, std::uint64_t written, std::uint64_t chunk);
 int StoredSize(Native& native, std::uint64_t& size);
 int SetLength(Native& native, std::uint64_t size);
 // Sends the file's data to the disk; a file system that cannot flush is not a failure.
@@ -68,10 +70,10 @@ int Flush(Native& native);
 int Snapshot(Native& native, FileSnapshot& snapshot);
 
 // Gives the temporary file the destination's name if nothing has it; the "name taken" error
-// when something does.
-int PlaceNew(Native& native, const std::string& destination);
-// Gives the temporary file the destination's name in place of the file there.
-int PlaceOver(Native& native, const std::string& destination);
+// when something does. `named`: it failed after the destination got its name all the same.
+int PlaceNew(Native& native, const std::string& destination, bool& named);
+// Gives the temporary file in `folder` the destination's name in place of the file there.
+int PlaceOver(Native& native, const std::string& folder, const std::string& destination);
 // A rename over the destination that failed with `error` because the folder does not let us
 // rename or remove files in it (a shared sticky folder, a security module): the contents may
 // still be written over the destination in place.
@@ -79,7 +81,8 @@ bool FolderRefusedRename(int error);
 // An error on creating a file in a folder that says the folder takes no new file from us.
 bool FolderRefusedNewFile(int error);
 
-// Sends the name just given to the file in `folder` to the disk, where the system allows it.
+// Sends the name just given to the file in `folder` to the disk; where the folder may not be
+// opened for that, the file's whole volume.
 int FlushPlacement(Native& native, const std::string& folder);
 // Lets go of the file; the error a network file system may report only now.
 int Close(Native& native);

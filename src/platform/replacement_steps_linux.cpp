@@ -54,15 +54,12 @@ void CloseQuietly(int fd) {
   errno = error;
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
+// The errors of a file system that cannot store what it was asked to (FAT has no modes,
+// owners, access lists or extended attributes).
+bool CannotStore(int error) { return error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP; }
 
-// The errors of a file system that cannot do what it was asked (FAT has no modes, owners,
-// access lists or extended attributes; some file systems cannot flush a folder).
-bool CannotDo(int error) {
-  return error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP || error == EINVAL;
-}
+// The errors of a file system that cannot flush (a folder, on some).
+bool CannotFlush(int error) { return CannotStore(error) || error == EINVAL; }
 
 // Gives the unnamed file open as `fd` the name `path`; fails with EEXIST when it is taken.
 int LinkUnnamed(int fd, const std::string& path) {
@@ -75,8 +72,9 @@ int LinkUnnamed(int fd, const std::string& path) {
   return errno == EEXIST ? EEXIST : error;
 }
 
-// Renames `from` to `to` unless `to` exists; EEXIST when it does.
-int RenameNoReplace(const std::string& from, const std::string& to) {
+// Renames `from` to `to` unless `to` exists; EEXIST when it does. `named`: it failed, but `to`
+// has the name all the same.
+int RenameNoReplace(const std::string& from, const std::string& to, bool& named) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
   // A file system without the flag: a hard link is just as exclusive.
@@ -84,7 +82,7 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
     if (::unlink(from.c_str()) == 0) return 0;
     // Two names for one file would stay: the new one is taken back.
     const int error = errno;
-    ::unlink(to.c_str());
+    named = ::unlink(to.c_str()) != 0;
     return error;
   }
   if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return errno;
@@ -103,7 +101,7 @@ bool IsCopiedAttribute(std::string_view name) {
 int ReadList(const std::string& path, std::vector<char>& names) {
   for (;;) {
     const ssize_t size = ::listxattr(path.c_str(), nullptr, 0);
-    if (size < 0) return CannotDo(errno) ? 0 : errno;
+    if (size < 0) return CannotStore(errno) ? 0 : errno;
     names.resize(static_cast<std::size_t>(size));
     if (size == 0) return 0;
     const ssize_t got = ::listxattr(path.c_str(), names.data(), names.size());
@@ -141,17 +139,24 @@ int CopyAttributes(const std::string& path, int fd) {
     const char* name = names.data() + at;
     if (!IsCopiedAttribute(name)) continue;
     std::vector<char> value;
+    const bool acl = std::string_view(name) == kAccessAcl;
     if (const int error = ReadAttribute(path, name, value)) {
-      if (error == ENODATA) continue;
+      // Gone meanwhile; or a user attribute this program may not read, which is not worth a
+      // failed copy. The access list decides who may read the file: without it, no copy.
+      if (error == ENODATA || (!acl && (error == EACCES || error == EPERM || error == E2BIG))) {
+        continue;
+      }
       return error;
     }
     if (::fsetxattr(fd, name, value.data(), value.size(), 0) != 0) {
-      if (CannotDo(errno)) continue;
+      // Not kept there: the list the new file would get from its folder goes below, and its
+      // mode is never wider than the old one's.
+      if (CannotStore(errno)) continue;
       return errno;
     }
-    if (std::string_view(name) == kAccessAcl) has_acl = true;
+    if (acl) has_acl = true;
   }
-  if (!has_acl && ::fremovexattr(fd, kAccessAcl) != 0 && errno != ENODATA && !CannotDo(errno)) {
+  if (!has_acl && ::fremovexattr(fd, kAccessAcl) != 0 && errno != ENODATA && !CannotStore(errno)) {
     return errno;
   }
   return 0;
@@ -163,7 +168,7 @@ int CopyAttributes(const std::string& path, int fd) {
 int CopyMode(int fd, const struct stat& existing) {
   const mode_t wanted = existing.st_mode & 07777;
   if (::fchmod(fd, wanted) == 0) return 0;
-  if (!CannotDo(errno) && errno != EPERM) return errno;
+  if (!CannotStore(errno) && errno != EPERM) return errno;
   const int refused = errno;
   struct stat now {};
   if (::fstat(fd, &now) != 0) return errno;
@@ -192,12 +197,6 @@ int NameUnnamed(ReplacementFile::Native& native, const std::string& folder) {
     if (error != EEXIST) return error;
   }
   return EEXIST;
-}
-
-// The folder the file `path` is in, for a folder entry's flush.
-std::string FolderOf(const std::string& path) {
-  const std::size_t end = path.find_last_of('/');
-  return end == std::string::npos ? std::string("./") : path.substr(0, end + 1);
 }
 
 }  // namespace
@@ -254,8 +253,8 @@ int LookAtDestination(Native& native, const std::string& destination,
 }
 
 void RemoveLeftovers(const std::string& folder, std::int64_t started) {
-  ::tarnwick::RemoveLeftovers(
-      folder, timespec{static_cast<time_t>(started / 1'000'000'000), started % 1'000'000'000});
+  ::tarnwick::RemoveLeftovers(folder, timespec{static_cast<time_t>(started / 1'000'000'000),
+                                               static_cast<long>(started % 1'000'000'000)});
 }
 
 // An append-only folder (chattr +a) takes new names but never lets one go: a temporary file
@@ -364,16 +363,19 @@ int WriteAt(Native& native, const char* data, std::size_t size, std::uint64_t of
   return 0;
 }
 
-void WriteBehind(Native& native, std::uint64_t written, std::uint64_t chunk) {
+int WriteBehind(Native& native, std::uint64_t written, std::uint64_t chunk) {
   const auto end = static_cast<off_t>(written);
   const auto length = static_cast<off_t>(chunk);
-  if (end < length) return;
-  ::sync_file_range(native.fd, end - length, length, SYNC_FILE_RANGE_WRITE);
-  if (end >= 2 * length) {
-    ::sync_file_range(
+  if (end < length) return 0;
+  int result = ::sync_file_range(native.fd, end - length, length, SYNC_FILE_RANGE_WRITE);
+  if (result == 0 && end >= 2 * length) {
+    // The wait reports a write the disk failed, and the kernel reports it only once.
+    result = ::sync_file_range(
         native.fd, end - 2 * length, length,
         SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
   }
+  if (result == 0 || CannotFlush(errno) || errno == ESPIPE) return 0;
+  return errno;
 }
 
 int StoredSize(Native& native, std::uint64_t& size) {
@@ -388,7 +390,7 @@ int SetLength(Native& native, std::uint64_t size) {
 }
 
 int Flush(Native& native) {
-  if (::fsync(native.fd) == 0 || CannotDo(errno)) return 0;
+  if (::fsync(native.fd) == 0 || CannotFlush(errno)) return 0;
   return errno;
 }
 
@@ -399,18 +401,18 @@ int Snapshot(Native& native, FileSnapshot& snapshot) {
   return 0;
 }
 
-int PlaceNew(Native& native, const std::string& destination) {
+int PlaceNew(Native& native, const std::string& destination, bool& named) {
   const int error = native.unnamed ? LinkUnnamed(native.fd, destination)
-                                   : RenameNoReplace(native.temp_path, destination);
+                                   : RenameNoReplace(native.temp_path, destination, named);
   if (error != 0) return error;
   native.Unname();
   UnmarkTemporary(native.fd);
   return 0;
 }
 
-int PlaceOver(Native& native, const std::string& destination) {
+int PlaceOver(Native& native, const std::string& folder, const std::string& destination) {
   if (native.unnamed && native.temp_path.empty()) {
-    if (const int error = NameUnnamed(native, FolderOf(destination))) return error;
+    if (const int error = NameUnnamed(native, folder)) return error;
   }
   if (::rename(native.temp_path.c_str(), destination.c_str()) != 0) return errno;
   native.Unname();
@@ -423,11 +425,15 @@ bool FolderRefusedRename(int error) { return error == EPERM || error == EACCES; 
 bool FolderRefusedNewFile(int error) { return error == EPERM || error == EACCES; }
 
 // fsync of a file "does not necessarily ensure that the entry in the directory containing the
-// file has also reached disk" (fsync(2)): the folder is flushed too.
-int FlushPlacement(Native&, const std::string& folder) {
+// file has also reached disk" (fsync(2)): the folder is flushed too. A folder one may write but
+// not read (a drop box) cannot be opened for that: then the whole volume is, which includes it.
+int FlushPlacement(Native& native, const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  const int error = ::fsync(fd) == 0 || CannotDo(errno) ? 0 : errno;
+  if (fd < 0) {
+    if (errno != EACCES && errno != EPERM) return errno;
+    return ::syncfs(native.fd) == 0 ? 0 : errno;
+  }
+  const int error = ::fsync(fd) == 0 || CannotFlush(errno) ? 0 : errno;
   CloseQuietly(fd);
   return error;
 }

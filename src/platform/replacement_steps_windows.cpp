@@ -455,7 +455,7 @@ int WriteAt(Native& native, const char* data, std::size_t size, std::uint64_t of
 
 // Windows offers no way to start writing part of a file without waiting for all of it: the
 // final flush does all the waiting.
-void WriteBehind(Native&, std::uint64_t, std::uint64_t) {}
+int WriteBehind(Native&, std::uint64_t, std::uint64_t) { return 0; }
 
 int StoredSize(Native& native, std::uint64_t& size) {
   LARGE_INTEGER stored;
@@ -486,7 +486,7 @@ int Snapshot(Native& native, FileSnapshot& snapshot) {
   return 0;
 }
 
-int PlaceNew(Native& native, const std::string& destination) {
+int PlaceNew(Native& native, const std::string& destination, bool&) {
   const QuietDriveErrors quiet;
   if (const int error = ReadyToPlace(native)) return error;
   if (!RenameHandle(native.file.Get(), Utf16FromUtf8(destination), false)) return LastError();
@@ -494,7 +494,7 @@ int PlaceNew(Native& native, const std::string& destination) {
   return 0;
 }
 
-int PlaceOver(Native& native, const std::string& destination) {
+int PlaceOver(Native& native, const std::string&, const std::string& destination) {
   const QuietDriveErrors quiet;
   if (const int error = ReadyToPlace(native)) return error;
   if (!RenameHandle(native.file.Get(), Utf16FromUtf8(destination), true)) return LastError();

@@ -106,8 +106,13 @@ class SourceFile {
   Result<FileSnapshot> Snapshot() const;
 
  private:
+  // Reads straight from the disk that the file system refuses after all: read through the
+  // system's cache from where they stopped, dropped first where the system allows.
+  bool ReadThroughCache();
+
   std::intptr_t handle_ = -1;  // the system's handle; -1 when closed
   bool direct_ = false;
+  std::string path_;  // opened from storage: for opening it again
 };
 
 }  // namespace tarnwick

@@ -129,10 +129,22 @@ bool SourceFile::OpenFromStorage(const std::string& path) {
   return true;
 }
 
+// Some file systems take the flag and refuse the reads (EINVAL).
+bool SourceFile::ReadThroughCache() {
+  const int fd = static_cast<int>(handle_);
+  if (!direct_ || ::fcntl(fd, F_SETFL, 0) != 0) return false;
+  direct_ = false;
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  return true;
+}
+
 std::int64_t SourceFile::Read(char* buffer, std::size_t size) {
   for (;;) {
     const ssize_t got = ::read(static_cast<int>(handle_), buffer, size);
-    if (got >= 0 || errno != EINTR) return got;
+    if (got >= 0) return got;
+    if (errno == EINTR || (errno == EINVAL && ReadThroughCache())) continue;
+    return got;
   }
 }
 
@@ -140,7 +152,9 @@ std::int64_t SourceFile::ReadAt(char* buffer, std::size_t size, std::uint64_t of
   for (;;) {
     const ssize_t got =
         ::pread(static_cast<int>(handle_), buffer, size, static_cast<off_t>(offset));
-    if (got >= 0 || errno != EINTR) return got;
+    if (got >= 0) return got;
+    if (errno == EINTR || (errno == EINVAL && ReadThroughCache())) continue;
+    return got;
   }
 }
 

@@ -71,11 +71,13 @@ RemoveOutcome RemoveFileIfUnchanged(const std::string& path, const FileSnapshot&
   // sharing nothing, it tells which.
   const OwnedHandle still(::CreateFileW(Utf16FromUtf8(path).c_str(), GENERIC_READ, 0, nullptr,
                                         OPEN_EXISTING, 0, nullptr));
-  // Not to be opened: gone; pending, which Windows lets nobody open; held by others until they
-  // let go; or not to be looked at now, where the system's word stands.
+  // Not to be opened: gone; pending, which Windows lets nobody open; held by others that share
+  // its deletion until they let go (Wine lets the pending file be opened and tells so only
+  // this way); or not to be looked at now, where the system's word stands.
   if (!still.Valid()) return {RemoveOutcome::Result::kRemoved};
   const std::optional<FileSnapshot> after = SnapshotOfHandle(still.Get());
-  if (after && after->SameFileAs(*checked)) return {RemoveOutcome::Result::kNotGone};
+  if (!after) return failed();
+  if (after->SameFileAs(*checked)) return {RemoveOutcome::Result::kNotGone};
   return {RemoveOutcome::Result::kRemoved};
 }
 
@@ -98,27 +100,36 @@ bool SourceFile::Open(const std::string& path) {
 }
 
 // A new open by name, reading past the system's cache: unbuffered reads need buffers, offsets
-// and sizes aligned to the volume's sectors, which kStorageAlignment is for every disk in use.
-// A volume that refuses them is read as the system keeps the file.
+// and sizes aligned to the volume's sectors, which kStorageAlignment is for every disk in use;
+// a volume that wants more refuses the reads, and is then read as the system keeps the file.
 bool SourceFile::OpenFromStorage(const std::string& path) {
   const QuietDriveErrors quiet;
   const HANDLE file = ::CreateFileW(Utf16FromUtf8(path).c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_NO_BUFFERING, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    if (::GetLastError() != ERROR_INVALID_PARAMETER) return false;
-    return Open(path);
-  }
+  if (file == INVALID_HANDLE_VALUE) return false;
   if (handle_ != -1) ::CloseHandle(AsHandle(handle_));
   handle_ = reinterpret_cast<std::intptr_t>(file);
   direct_ = true;
+  path_ = path;
   return true;
+}
+
+bool SourceFile::ReadThroughCache() {
+  LARGE_INTEGER at{};
+  const LARGE_INTEGER here{};
+  if (!direct_ || !::SetFilePointerEx(AsHandle(handle_), here, &at, FILE_CURRENT) || !Open(path_)) {
+    return false;
+  }
+  return ::SetFilePointerEx(AsHandle(handle_), at, nullptr, FILE_BEGIN) != 0;
 }
 
 std::int64_t SourceFile::Read(char* buffer, std::size_t size) {
   DWORD got = 0;
   const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
-  if (!::ReadFile(AsHandle(handle_), buffer, wanted, &got, nullptr)) return -1;
+  while (!::ReadFile(AsHandle(handle_), buffer, wanted, &got, nullptr)) {
+    if (::GetLastError() != ERROR_INVALID_PARAMETER || !ReadThroughCache()) return -1;
+  }
   return got;
 }
 
@@ -128,8 +139,9 @@ std::int64_t SourceFile::ReadAt(char* buffer, std::size_t size, std::uint64_t of
   at.OffsetHigh = static_cast<DWORD>(offset >> 32);
   DWORD got = 0;
   const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
-  if (!::ReadFile(AsHandle(handle_), buffer, wanted, &got, &at)) {
-    return ::GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+  while (!::ReadFile(AsHandle(handle_), buffer, wanted, &got, &at)) {
+    if (::GetLastError() == ERROR_HANDLE_EOF) return 0;
+    if (::GetLastError() != ERROR_INVALID_PARAMETER || !ReadThroughCache()) return -1;
   }
   return got;
 }

@@ -17,6 +17,9 @@ enum class CopyOutcome {
   // The copy stands at the destination in place of what was there, but could not be confirmed
   // on the disk (a flush or a close failed after it took the name).
   kUnconfirmed,
+  // Written over the destination in place (where nothing else could be done), the copy failed
+  // or was stopped on the way: what stands there is neither the old file nor the new.
+  kIncomplete,
   kCancelled,  // the user stopped it: nothing changed
 };
 

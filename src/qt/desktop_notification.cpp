@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QFileInfo>
 #include <QStringList>
@@ -43,13 +44,16 @@ bool PostDesktopNotification(const FailureNotice& notice, std::chrono::milliseco
   const QString address = SessionBusAddress();
   if (address.isEmpty()) return false;
   // Qt's bus connections want an application object; a run without a window has none.
-  std::unique_ptr<QCoreApplication> application;
   static int argc = 1;
   static char name[] = "tarnwick";
   static char* argv[] = {name, nullptr};
+  std::unique_ptr<QCoreApplication> application;
   if (QCoreApplication::instance() == nullptr) {
     application = std::make_unique<QCoreApplication>(argc, argv);
   }
+  // Qt's bus thread passes an error reply on as these; unregistered, it warns on standard error.
+  qRegisterMetaType<QDBusError>();
+  qRegisterMetaType<QDBusMessage>();
 
   bool posted = false;
   {

@@ -109,7 +109,8 @@ def check_program(prefix, work, version):
         check(result.returncode == 0, f"{argument} exits 0: {result.returncode}")
         check(result.stderr == "", f"{argument} writes nothing to standard error: {result.stderr}")
         answers[argument] = result.stdout
-    check(answers["--version"] == f"tarnwick {version}\n", f"--version: {answers['--version']!r}")
+    check(answers["--version"].startswith(f"tarnwick {version}\nCopyright (c) "),
+          f"--version: {answers['--version']!r}")
     help_text = answers["--help"]
     check(help_text.startswith("Usage: tarnwick"), f"--help starts with its usage: {help_text!r}")
     # Installed, it keeps its settings in the user's folder though it may write its own folder

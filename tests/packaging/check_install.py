@@ -235,7 +235,7 @@ def check_manual_page(prefix, help_text):
     for heading, wanted in {
         "ENVIRONMENT": ["DISPLAY", "WAYLAND_DISPLAY", "XDG_CONFIG_HOME", "LC_ALL", "LC_TIME",
                         "LANG", "JOURNAL_STREAM", "DBUS_SESSION_BUS_ADDRESS"],
-        "DIAGNOSTICS": ["File to copy not found", "could not be copied.", "<3>"],
+        "DIAGNOSTICS": ["File to copy not found", "could not be copied", "journalctl -p err"],
         "FILES": ["[Files] Source", "[Files] Target", "[Execution] Immediate", "[Delete] Auto",
                   "[Name] Auto"],
         "EXAMPLES": ["tarnwick-nightly.timer", "crontab -e", "--settings", "TimeoutStartSec=1h"],

@@ -238,9 +238,9 @@ void WriteFiles(Page& page) {
 void WriteTimerExample(Page& page) {
   page.Subsection("A systemd timer");
   page.Paragraph(
-      "Switch Auto Execute on in the job's window. Then the service unit "
-      "~/.config/systemd/user/tarnwick-nightly.service, which gives up on a copy stuck on a "
-      "dead network mount after an hour, so that the next night's run is not skipped:");
+      "Switch Auto Execute on in the job's window. TimeoutStartSec stops a copy stuck on a dead "
+      "network mount after an hour: a unit still starting skips every later run. Then the "
+      "service unit ~/.config/systemd/user/tarnwick-nightly.service:");
   page.Example({"[Unit]", "Description=Tarnwick nightly report copy", "", "[Service]",
                 "Type=oneshot", "UnsetEnvironment=DISPLAY WAYLAND_DISPLAY", "TimeoutStartSec=1h",
                 "ExecStart=/usr/bin/tarnwick --settings %h/jobs/nightly-report/velmo.ini"});

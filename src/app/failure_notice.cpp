@@ -23,7 +23,8 @@ bool SameLetters(std::string_view a, std::string_view b) {
 std::string JobName(std::string_view settings_path) {
   std::string name = FileNamePart(settings_path);
   if (SameLetters(name, setting::kFileName)) {
-    const std::string folder_name = FileNamePart(WithoutTrailingSeparators(FolderPart(settings_path)));
+    const std::string folder_name =
+        FileNamePart(WithoutTrailingSeparators(FolderPart(settings_path)));
     if (!folder_name.empty()) return folder_name;
   }
   const std::string_view extension = ".ini";

@@ -263,8 +263,8 @@ void WriteExamples(Page& page) {
   page.Section("EXAMPLES");
   page.Subsection("A copy job");
   page.Paragraph("Give the job a folder and a settings file of its own:");
-  page.Example({"mkdir -p ~/jobs/nightly-report",
-                "tarnwick --settings ~/jobs/nightly-report/velmo.ini"});
+  page.Example(
+      {"mkdir -p ~/jobs/nightly-report", "tarnwick --settings ~/jobs/nightly-report/velmo.ini"});
   page.Paragraph(
       "Choose the file, the folder and the options, and close the window: the job is kept in "
       "~/jobs/nightly-report/velmo.ini. Or give the job a copy of the program of its own, which "

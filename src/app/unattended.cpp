@@ -52,7 +52,8 @@ std::string UnattendedLog::SettingsPath() const { return settings_.Open().Path()
 
 void UnattendedLog::Write(EventType type, const char* kind, const std::string& text) {
   const std::string path = SettingsPath();
-  stream_ << JournalPriorityPrefix(type) << "tarnwick: " << path << ": " << kind << ": " << text << std::endl;
+  stream_ << JournalPriorityPrefix(type) << "tarnwick: " << path << ": " << kind << ": " << text
+          << std::endl;
   if (events_ != nullptr) events_->Report(type, path + ": " + text);
 }
 

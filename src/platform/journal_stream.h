@@ -12,8 +12,7 @@ namespace tarnwick {
 
 // True when `journal_stream`, as systemd sets JOURNAL_STREAM, names the file with this device
 // and inode (both in decimal).
-bool NamesJournalStream(std::string_view journal_stream, std::uint64_t device,
-                        std::uint64_t inode);
+bool NamesJournalStream(std::string_view journal_stream, std::uint64_t device, std::uint64_t inode);
 
 // True when standard error is the journal right now. Never on Windows.
 bool StandardErrorIsJournal();

@@ -62,16 +62,17 @@ bool PostDesktopNotification(const FailureNotice& notice, std::chrono::milliseco
     if (bus.isConnected()) {
       const QDBusMessage capabilities = bus.call(Call("GetCapabilities"), QDBus::Block, wait);
       if (capabilities.type() == QDBusMessage::ReplyMessage) {
-        const bool markup = capabilities.arguments().value(0).toStringList().contains("body-markup");
+        const bool markup =
+            capabilities.arguments().value(0).toStringList().contains("body-markup");
         QVariantMap hints;
         hints["urgency"] = QVariant::fromValue<uchar>(notice.error ? 2 : 1);  // critical, normal
         hints["desktop-entry"] = QString(kApplicationId);
-        const QDBusMessage reply = bus.call(
-            Call("Notify", {QString(kDescription), 0u, QString(kApplicationId),
-                            QString::fromStdString(notice.summary),
-                            Escaped(QString::fromStdString(notice.body), markup), QStringList(),
-                            hints, -1}),
-            QDBus::Block, wait);
+        const QDBusMessage reply =
+            bus.call(Call("Notify", {QString(kDescription), 0u, QString(kApplicationId),
+                                     QString::fromStdString(notice.summary),
+                                     Escaped(QString::fromStdString(notice.body), markup),
+                                     QStringList(), hints, -1}),
+                     QDBus::Block, wait);
         posted = reply.type() == QDBusMessage::ReplyMessage;
       }
     }

@@ -19,8 +19,7 @@ int main(int argc, char** argv) {
   if (const auto status = AnswerCommandLine(command_line)) return *status;
   const SystemClock clock;
   const ProcessExecutableLocation executable;
-  const ProgramServices program(clock, TimeLocaleFormats(), executable,
-                                command_line.settings_file);
+  const ProgramServices program(clock, TimeLocaleFormats(), executable, command_line.settings_file);
   if (!DisplayReachable()) {
     WorstMessage worst;
     const int status = RunWithoutWindow(program, std::cerr, &worst);

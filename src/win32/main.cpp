@@ -48,7 +48,8 @@ bool HasStream(DWORD which) {
 tarnwick::CommandLine ParsedCommandLine() {
   std::vector<std::string> arguments;
   for (int i = 1; i < __argc; ++i) arguments.push_back(tarnwick::Utf8FromUtf16(__wargv[i]));
-  return tarnwick::ParseCommandLine(std::vector<std::string_view>(arguments.begin(), arguments.end()));
+  return tarnwick::ParseCommandLine(
+      std::vector<std::string_view>(arguments.begin(), arguments.end()));
 }
 
 // --help, --version and usage errors: on the streams the program was given; where it has none,
@@ -80,8 +81,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
     return Answer(*reply, command_line, DesktopIsVisible());
   }
   const SystemClock clock;
-  const ProgramServices program(clock, UserLocaleFormats(), executable,
-                                command_line.settings_file);
+  const ProgramServices program(clock, UserLocaleFormats(), executable, command_line.settings_file);
   if (!DesktopIsVisible()) {
     // Standard error is seen only when the task gives one; the event log always is.
     WindowsEventLog events;

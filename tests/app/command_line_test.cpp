@@ -79,8 +79,8 @@ TEST(CommandLineTest, ARelativeSettingsFileIsTakenFromTheStartingFolder) {
   std::filesystem::current_path(folder.Path());
   const CommandLine parsed = ParseCommandLine({"--settings", "nightly.ini"});
   EXPECT_EQ(parsed.request, Request::kStart);
-  EXPECT_TRUE(std::filesystem::equivalent(NativePath(FolderPart(parsed.settings_file)),
-                                          folder.Path()))
+  EXPECT_TRUE(
+      std::filesystem::equivalent(NativePath(FolderPart(parsed.settings_file)), folder.Path()))
       << parsed.settings_file;
   EXPECT_EQ(FileNamePart(parsed.settings_file), "nightly.ini");
   EXPECT_TRUE(IsAbsolutePath(parsed.settings_file)) << parsed.settings_file;

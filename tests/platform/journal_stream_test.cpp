@@ -19,10 +19,12 @@ TEST(JournalStreamTest, NamesOnlyTheStreamWithThatDeviceAndInode) {
     bool names;
   };
   const Case cases[] = {
-      {"2049:123456", true},    {"2049:123457", false}, {"2050:123456", false},
-      {"2049:123456:", false},  {"2049:", false},       {":123456", false},
-      {"2049123456", false},    {"", false},            {"-2049:123456", false},
-      {" 2049:123456", false},  {"0x801:123456", false},
+      {"2049:123456", true},   {"2049:123457", false},
+      {"2050:123456", false},  {"2049:123456:", false},
+      {"2049:", false},        {":123456", false},
+      {"2049123456", false},   {"", false},
+      {"-2049:123456", false}, {" 2049:123456", false},
+      {"0x801:123456", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(NamesJournalStream(c.journal_stream, 2049, 123456), c.names) << c.journal_stream;

@@ -53,20 +53,21 @@ tarnwick::CommandLine ParsedCommandLine() {
 }
 
 // --help, --version and usage errors: on the streams the program was given; where it has none,
-// in a box on a desktop someone sees, and for a usage error nobody sees, in the event log.
-int Answer(const tarnwick::CommandLineReply& reply, const tarnwick::CommandLine& command_line,
-           bool desktop_visible) {
+// in a box on a desktop someone sees. A usage error nobody sees goes to the event log too, as a
+// run without a window's messages do.
+int ShowReply(const tarnwick::CommandLineReply& reply, const tarnwick::CommandLine& command_line,
+              bool desktop_visible) {
   using namespace tarnwick;
   const bool error = !reply.err.empty();
+  const std::string text = error ? reply.err : reply.out;
+  if (error && !desktop_visible) {
+    WindowsEventLog().Report(EventType::kError, text.substr(0, text.find_last_not_of('\n') + 1));
+  }
   if (HasStream(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE)) {
     if (const auto status = AnswerCommandLine(command_line)) return *status;
-  }
-  const std::string& text = error ? reply.err : reply.out;
-  if (desktop_visible) {
+  } else if (desktop_visible) {
     ::MessageBoxW(nullptr, Utf16FromUtf8(text).c_str(), Utf16FromUtf8(kApplicationTitle).c_str(),
                   MB_OK | (error ? MB_ICONERROR : MB_ICONINFORMATION));
-  } else if (error) {
-    WindowsEventLog().Report(EventType::kError, text);
   }
   return reply.status;
 }
@@ -78,7 +79,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   const ProcessExecutableLocation executable;
   const CommandLine command_line = ParsedCommandLine();
   if (const auto reply = ReplyTo(command_line, executable)) {
-    return Answer(*reply, command_line, DesktopIsVisible());
+    return ShowReply(*reply, command_line, DesktopIsVisible());
   }
   const SystemClock clock;
   const ProgramServices program(clock, UserLocaleFormats(), executable, command_line.settings_file);

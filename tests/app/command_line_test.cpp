@@ -79,8 +79,9 @@ TEST(CommandLineTest, ARelativeSettingsFileIsTakenFromTheStartingFolder) {
   std::filesystem::current_path(folder.Path());
   const CommandLine parsed = ParseCommandLine({"--settings", "nightly.ini"});
   EXPECT_EQ(parsed.request, Request::kStart);
-  EXPECT_TRUE(
-      std::filesystem::equivalent(NativePath(FolderPart(parsed.settings_file)), folder.Path()))
+  const std::string named_folder = FolderPart(parsed.settings_file);
+  EXPECT_TRUE(std::filesystem::equivalent(NativePath(WithoutTrailingSeparators(named_folder)),
+                                          folder.Path()))
       << parsed.settings_file;
   EXPECT_EQ(FileNamePart(parsed.settings_file), "nightly.ini");
   EXPECT_TRUE(IsAbsolutePath(parsed.settings_file)) << parsed.settings_file;

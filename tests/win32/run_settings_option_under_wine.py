@@ -19,6 +19,13 @@ import tempfile
 
 failures = 0
 EVENT_LINE = re.compile(r':(err|warn|trace):eventlog:ReportEventW L"(.*)"$')
+ESCAPES = {"n": "\n", "r": "\r", "t": "\t", '"': '"', "\\": "\\"}
+
+
+def unescaped(text):
+    """An event's text as Wine's debug output escapes it."""
+    return re.sub(r'\\(\\|"|n|r|t|[0-9a-f]{4})',
+                  lambda m: ESCAPES.get(m[1]) or chr(int(m[1], 16)), text)
 
 
 def check(name, ok, why=""):
@@ -68,7 +75,7 @@ def main():
                                         timeout=120)
             with open(log, "rb") as f:
                 lines = f.read().decode("utf-8", "replace").splitlines()
-            return result.returncode, [m[2] for m in map(EVENT_LINE.search, lines) if m]
+            return result.returncode, [unescaped(m[2]) for m in map(EVENT_LINE.search, lines) if m]
 
         code, events = unseen("--settings", windows_path(ini))
         check("--settings: the named job runs unseen and exits 0",

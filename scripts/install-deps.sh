@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tarnwick needs that are missing. "run" for building and running
 # the program (scripts/run.sh builds the tests too), "test" for that plus what the tests and
-# benchmarks use, "windows" for the Windows build and for running its tests under Wine.
+# benchmarks use, "package" for building the Debian package from debian/ (scripts/build-deb.sh),
+# "windows" for the Windows build and for running its tests under Wine.
 set -euo pipefail
 
 case "${1:-run}" in
@@ -15,6 +16,11 @@ case "${1:-run}" in
       # The window under Wine in a real X server, clicked and closed as a person would.
       xvfb xdotool python3 python3-xlib imagemagick x11-utils
     )
+    ;;
+  package)
+    # dpkg-buildpackage, debhelper and the Build-Depends of debian/control.
+    packages=(build-essential dpkg-dev debhelper cmake ninja-build pkg-config qt6-base-dev
+      libxcb1-dev)
     ;;
   *)
     packages=(
@@ -31,9 +37,14 @@ case "${1:-run}" in
         fonts-dejavu-core                            # the window test with DejaVu alone
         python3-pyatspi at-spi2-core dbus-daemon)    # the screen-reader walk over AT-SPI
       # The packaging test: validators for the desktop entry and the metainfo, the manual page
-      # renderer, dpkg-shlibdeps for cpack's Debian package and lintian to check it;
-      # systemd-analyze checks the README's timer units.
-      packages+=(desktop-file-utils appstream man-db groff-base dpkg-dev lintian systemd)
+      # renderer and checker, the Debian package's build (dpkg-buildpackage, debhelper) and
+      # lintian to check it, readelf for the program's library search path; systemd-analyze
+      # checks the README's timer units.
+      packages+=(desktop-file-utils appstream man-db groff-base mandoc build-essential dpkg-dev
+        debhelper lintian binutils systemd)
+      # Runs without a window: the notification of a failed run, against a stand-in service on a
+      # private session bus.
+      packages+=(python3-dbus python3-gi)
       # The file systems backups go to, for the copy's tests as root: FAT32 and exFAT through
       # FUSE (the kernel here may have no driver for them), a bindfs view of another folder.
       packages+=(fusefat dosfstools exfat-fuse exfatprogs bindfs e2fsprogs)

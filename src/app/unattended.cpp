@@ -5,6 +5,7 @@
 #include "app/form_logic.h"
 #include "app/startup.h"
 #include "commands/copy_command.h"
+#include "platform/journal_stream.h"
 #include "settings/settings_file.h"
 
 namespace tarnwick {
@@ -51,7 +52,8 @@ std::string UnattendedLog::SettingsPath() const { return settings_.Open().Path()
 
 void UnattendedLog::Write(EventType type, const char* kind, const std::string& text) {
   const std::string path = SettingsPath();
-  stream_ << "tarnwick: " << path << ": " << kind << ": " << text << std::endl;
+  stream_ << JournalPriorityPrefix(type) << "tarnwick: " << path << ": " << kind << ": " << text
+          << std::endl;
   if (events_ != nullptr) events_->Report(type, path + ": " + text);
 }
 
@@ -97,7 +99,7 @@ int RunWithoutWindow(const ProgramServices& program, std::ostream& errors, Event
         "no display to show the window on; start it from a desktop session, or switch Auto "
         "Execute on in " +
         program.Settings().Open().Path() + " for scheduled runs without a display";
-    errors << "tarnwick: " << text << std::endl;
+    errors << JournalPriorityPrefix(EventType::kError) << "tarnwick: " << text << std::endl;
     if (events != nullptr) events->Report(EventType::kError, text);
     return kExitNeedsDisplay;
   }

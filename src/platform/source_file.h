@@ -106,6 +106,8 @@ class SourceFile {
   Result<FileSnapshot> Snapshot() const;
 
  private:
+  // Holds `handle` in place of what was held.
+  void Adopt(std::intptr_t handle, bool direct);
   // Reads straight from the disk that the file system refuses after all: read through the
   // system's cache from where they stopped, dropped first where the system allows.
   bool ReadThroughCache();

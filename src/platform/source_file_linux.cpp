@@ -104,10 +104,14 @@ bool SourceFile::Open(const std::string& path) {
     errno = fd.Error().code;
     return false;
   }
-  if (handle_ >= 0) ::close(static_cast<int>(handle_));
-  handle_ = *fd;
-  direct_ = false;
+  Adopt(*fd, false);
   return true;
+}
+
+void SourceFile::Adopt(std::intptr_t handle, bool direct) {
+  if (handle_ >= 0) ::close(static_cast<int>(handle_));
+  handle_ = handle;
+  direct_ = direct;
 }
 
 // A new open by name, so nothing this process had of the file is reused. Direct reads go past

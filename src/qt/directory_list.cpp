@@ -73,6 +73,7 @@ class FolderListModel : public QAbstractListModel {
       case Qt::DisplayRole:
         return QString::fromStdString(list_.NameAt(row));
       case Qt::DecorationRole:
+        if (!list_.IsFolderAt(row)) return {};
         return list_.OnChain(row) ? open_icon_ : closed_icon_;
       case Qt::ToolTipRole:
         return PathAt(index.row());

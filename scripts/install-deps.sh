@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tarnwick needs that are missing. "run" for building and running
 # the program (scripts/run.sh builds the tests too), "test" for that plus what the tests and
-# benchmarks use, "windows" for the Windows build and for running its tests under Wine.
+# benchmarks use, "windows" for the Windows build and for running its tests under Wine, "arm"
+# for the ARM Linux builds and for running their tests under qemu-user.
 set -euo pipefail
 
 case "${1:-run}" in
@@ -14,6 +15,14 @@ case "${1:-run}" in
       googletest                  # GoogleTest's sources, built with the Windows compiler
       # The window under Wine in a real X server, clicked and closed as a person would.
       xvfb xdotool python3 python3-xlib imagemagick x11-utils
+    )
+    ;;
+  arm)
+    packages=(
+      cmake ninja-build
+      g++-aarch64-linux-gnu g++-arm-linux-gnueabihf  # arm64 and armhf
+      qemu-user-static  # runs their tests here
+      googletest        # GoogleTest's sources, built with each cross compiler
     )
     ;;
   *)

@@ -23,9 +23,10 @@ sudo=()
 "${sudo[@]}" "${apt[@]}" install -y --download-only --no-install-recommends qt6-base-dev libxcb1-dev
 
 # What neither linking the program nor running it without a display needs: GL drivers and their
-# compiler, interpreters, and Qt's own arm64 build tools (the machine's run instead).
+# compiler, interpreters, and Qt's own arm64 build tools (the machine's run instead); qmake6
+# stays for the compiler settings (mkspecs) that Qt's CMake files name.
 skip='^(libllvm[0-9]+|libz3-[0-9]+|libgl1-mesa-dri|perl|perl-base|perl-modules-.*|libperl.*'
-skip+='|python3.*|libpython3.*|qt6-base-dev-tools|qmake6|qmake6-bin|dpkg|tar)$'
+skip+='|python3.*|libpython3.*|qt6-base-dev-tools|qmake6-bin|dpkg|tar)$'
 rm -rf "$tree"
 mkdir -p "$tree"
 for deb in "$state"/archives/*.deb; do

@@ -23,6 +23,10 @@ case "${1:-run}" in
       g++-aarch64-linux-gnu g++-arm-linux-gnueabihf  # arm64 and armhf
       qemu-user-static  # runs their tests here
       googletest        # GoogleTest's sources, built with each cross compiler
+      qt6-base-dev pkg-config  # the machine's Qt tools (moc, rcc), for the arm64 program
+      # The logic tests' file systems, as for the machine's own build, and the arm64 program's
+      # scheduled run.
+      fusefat dosfstools exfat-fuse exfatprogs bindfs e2fsprogs python3
     )
     ;;
   *)

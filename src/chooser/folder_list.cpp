@@ -9,7 +9,7 @@ namespace tarnwick {
 
 namespace {
 
-constexpr const char* kCannotList = "Cannot list the folders here: ";
+constexpr const char* kCannotList = "Cannot list: ";
 
 char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 

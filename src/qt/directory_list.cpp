@@ -76,7 +76,9 @@ class FolderListModel : public QAbstractListModel {
         if (!list_.IsFolderAt(row)) return {};
         return list_.OnChain(row) ? open_icon_ : closed_icon_;
       case Qt::ToolTipRole:
-        return PathAt(index.row());
+        // The row that says why the subfolders are missing may be cut short in the list.
+        return list_.IsFolderAt(row) ? PathAt(index.row())
+                                     : QString::fromStdString(list_.NameAt(row));
       case kDepthRole:
         return static_cast<int>(list_.DepthAt(row));
       default:

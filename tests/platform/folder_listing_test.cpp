@@ -68,7 +68,7 @@ TEST_F(FolderListingTest, ChooserListSaysWhyItHasNoSubfolders) {
   EXPECT_FALSE(list.IsFolderAt(row));
   EXPECT_EQ(list.PathAt(row), "");  // opening it goes nowhere
   EXPECT_FALSE(list.ListingError().empty());
-  EXPECT_EQ(list.NameAt(row), "Cannot list the folders here: " + list.ListingError());
+  EXPECT_EQ(list.NameAt(row), "Cannot list: " + list.ListingError());
   EXPECT_EQ(list.DepthAt(row), list.ChainLength());
 
   const FolderList readable(root_);

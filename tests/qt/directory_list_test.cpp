@@ -220,9 +220,11 @@ TEST_P(DirectoryListUnlistableTest, ShowsTheChainAndWhyNoSubfolders) {
   EXPECT_EQ(Rows(list_), rows);
   EXPECT_EQ(Current(), folder);
   const int why = static_cast<int>(rows.size()) - 1;
-  EXPECT_EQ(TextAt(list_, why),
-            std::string("Cannot list the folders here: ") + std::strerror(GetParam().error));
+  EXPECT_EQ(TextAt(list_, why), std::string("Cannot list: ") + std::strerror(GetParam().error));
   EXPECT_TRUE(list_.model()->index(why, 0).data(Qt::DecorationRole).isNull());
+  // Cut short in a narrow list, it is whole in its tooltip.
+  EXPECT_EQ(list_.model()->index(why, 0).data(Qt::ToolTipRole).toString().toStdString(),
+            TextAt(list_, why));
   QSignalSpy activated(&list_, &DirectoryList::FolderActivated);
   DoubleClick(why);
   EXPECT_EQ(activated.count(), 0);

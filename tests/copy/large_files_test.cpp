@@ -117,9 +117,9 @@ void ExpectWhole(const std::string& path, std::int64_t size, const std::vector<M
 
 // A source just past 4 GiB crosses both limits of a 32-bit offset: 2 GiB (signed) and 4 GiB
 // (unsigned). It is sparse and costs nothing to make, but the copy writes every byte, holes
-// too, so each copy takes its full size; on the disk here that is about 90 s for the copy and the
-// move, in a tmpfs about 15 s (a minute under qemu-user), so a tmpfs it is where it can be had.
-// One copy at a time.
+// too, so each copy takes its full size and about 4 million system calls. The copy and the move
+// take about 90 s on the disk here and 40 s in a tmpfs (a minute under qemu-user), so a tmpfs it
+// is where it can be had, its 4 GiB of memory held for that long. One copy at a time.
 TEST_F(CopyCommandTest, SparseFilePastFourGibibytesIsCopiedAndMovedWhole) {
   const std::int64_t size = 4 * kGibibyte + (1 << 20) + 123;
   const LargeFilesFolder large(folder.Path(), size);

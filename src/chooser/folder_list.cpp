@@ -9,6 +9,8 @@ namespace tarnwick {
 
 namespace {
 
+constexpr const char* kCannotList = "Cannot list: ";
+
 char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Hidden folders hold a program's own files, not places a person copies to.
@@ -54,7 +56,9 @@ FolderList::FolderList(const std::string& folder) {
     start = end + 1;
   }
   subfolder_prefix_ = WithTrailingSeparator(chain_paths_.back());
-  subfolders_ = ListSubfolders(chain_paths_.back());
+  auto listed = ListSubfolders(chain_paths_.back(), &listing_error_);
+  if (!listed) return;
+  subfolders_ = std::move(*listed);
   std::erase_if(subfolders_, IsHidden);
   SortFolderNames(subfolders_);
 }
@@ -65,14 +69,16 @@ std::size_t FirstRowInView(std::size_t own_row, std::size_t rows_in_view) {
 }
 
 std::string FolderList::PathAt(std::size_t row) const {
-  if (row >= Size()) return {};
+  if (!IsFolderAt(row)) return {};
   if (OnChain(row)) return chain_paths_[row];
   return subfolder_prefix_ + subfolders_[row - ChainLength()];
 }
 
 std::string FolderList::NameAt(std::size_t row) const {
   if (row >= Size()) return {};
-  return OnChain(row) ? chain_names_[row] : subfolders_[row - ChainLength()];
+  if (OnChain(row)) return chain_names_[row];
+  if (!IsFolderAt(row)) return kCannotList + listing_error_;
+  return subfolders_[row - ChainLength()];
 }
 
 }  // namespace tarnwick

@@ -73,9 +73,12 @@ class FolderListModel : public QAbstractListModel {
       case Qt::DisplayRole:
         return QString::fromStdString(list_.NameAt(row));
       case Qt::DecorationRole:
+        if (!list_.IsFolderAt(row)) return {};
         return list_.OnChain(row) ? open_icon_ : closed_icon_;
       case Qt::ToolTipRole:
-        return PathAt(index.row());
+        // The row that says why the subfolders are missing may be cut short in the list.
+        return list_.IsFolderAt(row) ? PathAt(index.row())
+                                     : QString::fromStdString(list_.NameAt(row));
       case kDepthRole:
         return static_cast<int>(list_.DepthAt(row));
       default:

@@ -78,9 +78,9 @@ int DirectoryList::RowUnderMouse() const {
 
 void DirectoryList::Draw(const DRAWITEMSTRUCT& item) const {
   const auto row = static_cast<std::size_t>(item.itemID);
+  HICON icon = folder_list_.OnChain(row) ? open_folder_icon_ : folder_icon_;
   DrawIconItem(
-      item, folder_list_.OnChain(row) ? open_folder_icon_ : folder_icon_,
-      Utf16FromUtf8(folder_list_.NameAt(row)),
+      item, folder_list_.IsFolderAt(row) ? icon : nullptr, Utf16FromUtf8(folder_list_.NameAt(row)),
       placer_.Scaled(layout::kDirIndentPerLevel * static_cast<int>(folder_list_.DepthAt(row))),
       placer_.Dpi());
 }

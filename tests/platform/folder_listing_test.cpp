@@ -36,10 +36,44 @@ class FolderListingTest : public ::testing::Test {
   std::string root_;
 };
 
+std::vector<std::string> Listed(const std::string& folder) {
+  std::string why;
+  auto names = ListSubfolders(folder, &why);
+  EXPECT_TRUE(names) << why;
+  return Sorted(names.value_or(std::vector<std::string>{}));
+}
+
 TEST_F(FolderListingTest, ListsSubfoldersByTheirUtf8Names) {
-  EXPECT_EQ(Sorted(ListSubfolders(root_)), (std::vector<std::string>{"alpha", kSummer}));
+  EXPECT_EQ(Listed(root_), (std::vector<std::string>{"alpha", kSummer}));
   EXPECT_EQ(testing::ReadFile(WithTrailingSeparator(root_) + kSummer + ".txt"), "x");
-  EXPECT_TRUE(ListSubfolders(WithTrailingSeparator(root_) + "missing").empty());
+  EXPECT_TRUE(Listed(WithTrailingSeparator(root_) + "alpha").empty());
+}
+
+// A folder that is not there, or no folder at all, is not an empty one.
+TEST_F(FolderListingTest, AFolderThatCannotBeOpenedIsAnErrorWithItsReason) {
+  for (const std::string& name : {std::string("missing"), std::string(kSummer) + ".txt"}) {
+    SCOPED_TRACE(name);
+    std::string why;
+    EXPECT_FALSE(ListSubfolders(WithTrailingSeparator(root_) + name, &why));
+    EXPECT_FALSE(why.empty());
+  }
+}
+
+TEST_F(FolderListingTest, ChooserListSaysWhyItHasNoSubfolders) {
+  const std::string missing = WithTrailingSeparator(root_) + "missing";
+  const FolderList list(missing);
+  ASSERT_EQ(list.Size(), list.ChainLength() + 1);
+  EXPECT_EQ(list.PathAt(list.ChainLength() - 1), missing);
+  const std::size_t row = list.ChainLength();
+  EXPECT_FALSE(list.IsFolderAt(row));
+  EXPECT_EQ(list.PathAt(row), "");  // opening it goes nowhere
+  EXPECT_FALSE(list.ListingError().empty());
+  EXPECT_EQ(list.NameAt(row), "Cannot list: " + list.ListingError());
+  EXPECT_EQ(list.DepthAt(row), list.ChainLength());
+
+  const FolderList readable(root_);
+  EXPECT_EQ(readable.ListingError(), "");
+  EXPECT_TRUE(readable.IsFolderAt(readable.Size() - 1));
 }
 
 TEST_F(FolderListingTest, ChooserMovesIntoANonAsciiFolderAndListsIt) {
@@ -72,7 +106,7 @@ TEST_F(FolderListingTest, LeavesOutHiddenFoldersOnWindows) {
   if (testing::kPosix) GTEST_SKIP() << "a hidden folder is a Windows attribute";
   fs::create_directory(NativePath(folder_ / "secret"));
   ASSERT_TRUE(testing::MarkHidden(folder_ / "secret"));
-  EXPECT_EQ(Sorted(ListSubfolders(root_)), (std::vector<std::string>{"alpha", kSummer}));
+  EXPECT_EQ(Listed(root_), (std::vector<std::string>{"alpha", kSummer}));
 }
 
 TEST(FolderListWindowsTest, ChainOfADriveAndAShare) {

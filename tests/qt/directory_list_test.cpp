@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -199,6 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct UnlistableCase {
   const char* name;
   std::string folder;  // relative to the temporary folder
+  int error;           // why it cannot be listed
 };
 
 void PrintTo(const UnlistableCase& c, std::ostream* os) { *os << c.name; }
@@ -206,20 +209,32 @@ void PrintTo(const UnlistableCase& c, std::ostream* os) { *os << c.name; }
 class DirectoryListUnlistableTest : public DirectoryListTest,
                                     public ::testing::WithParamInterface<UnlistableCase> {};
 
-TEST_P(DirectoryListUnlistableTest, ShowsJustTheChain) {
+// The chain, then a row that says why there is nothing below it, which opens nothing.
+TEST_P(DirectoryListUnlistableTest, ShowsTheChainAndWhyNoSubfolders) {
   const std::string folder = Sub(GetParam().folder);
 
   list_.ShowFolder(Q(folder));
 
-  EXPECT_EQ(Rows(list_), ChainTo(folder));
+  std::vector<std::string> rows = ChainTo(folder);
+  rows.push_back("");
+  EXPECT_EQ(Rows(list_), rows);
   EXPECT_EQ(Current(), folder);
+  const int why = static_cast<int>(rows.size()) - 1;
+  EXPECT_EQ(TextAt(list_, why), std::string("Cannot list: ") + std::strerror(GetParam().error));
+  EXPECT_TRUE(list_.model()->index(why, 0).data(Qt::DecorationRole).isNull());
+  // Cut short in a narrow list, it is whole in its tooltip.
+  EXPECT_EQ(list_.model()->index(why, 0).data(Qt::ToolTipRole).toString().toStdString(),
+            TextAt(list_, why));
+  QSignalSpy activated(&list_, &DirectoryList::FolderActivated);
+  DoubleClick(why);
+  EXPECT_EQ(activated.count(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, DirectoryListUnlistableTest,
-                         ::testing::Values(UnlistableCase{"Missing", "gone"},
-                                           UnlistableCase{"AFile", "afile.txt"},
-                                           UnlistableCase{"ThroughAFile", "afile.txt/sub"},
-                                           UnlistableCase{"DanglingLink", "dangling"}),
+                         ::testing::Values(UnlistableCase{"Missing", "gone", ENOENT},
+                                           UnlistableCase{"AFile", "afile.txt", ENOTDIR},
+                                           UnlistableCase{"ThroughAFile", "afile.txt/sub", ENOTDIR},
+                                           UnlistableCase{"DanglingLink", "dangling", ENOENT}),
                          [](const ::testing::TestParamInfo<UnlistableCase>& info) {
                            return std::string(info.param.name);
                          });

@@ -140,19 +140,6 @@ std::int64_t SourceFile::Read(char* buffer, std::size_t size) {
   return got;
 }
 
-std::int64_t SourceFile::ReadAt(char* buffer, std::size_t size, std::uint64_t offset) {
-  OVERLAPPED at{};
-  at.Offset = static_cast<DWORD>(offset);
-  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-  DWORD got = 0;
-  const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
-  while (!::ReadFile(AsHandle(handle_), buffer, wanted, &got, &at)) {
-    if (::GetLastError() == ERROR_HANDLE_EOF) return 0;
-    if (::GetLastError() != ERROR_INVALID_PARAMETER || !ReadThroughCache()) return -1;
-  }
-  return got;
-}
-
 Result<FileSnapshot> SourceFile::Snapshot() const {
   const std::optional<FileSnapshot> snapshot = SnapshotOfHandle(AsHandle(handle_));
   if (!snapshot) return SystemError{static_cast<int>(::GetLastError())};

@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/folder_listing.h"
@@ -9,10 +10,14 @@ namespace tarnwick {
 
 // Folders with a hundred thousand entries must stay quick, so the entry type comes from readdir
 // and only links and file systems that do not report a type cost a stat.
-std::vector<std::string> ListSubfolders(const std::string& folder) {
+std::optional<std::vector<std::string>> ListSubfolders(const std::string& folder,
+                                                       std::string* why) {
   std::vector<std::string> names;
   DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return names;
+  if (dir == nullptr) {
+    if (why != nullptr) *why = std::strerror(errno);
+    return std::nullopt;
+  }
   const int dir_fd = ::dirfd(dir);
   while (const dirent* entry = ::readdir(dir)) {
     const char* name = entry->d_name;

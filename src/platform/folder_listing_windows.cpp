@@ -3,12 +3,14 @@
 #include "platform/folder_listing.h"
 #include "platform/path_text.h"
 #include "platform/quiet_drive_errors_windows.h"
+#include "platform/system_error.h"
 #include "platform/utf16_windows.h"
 
 namespace tarnwick {
 
 // Hidden folders stay out of the list, as they do in the system's own folder views.
-std::vector<std::string> ListSubfolders(const std::string& folder) {
+std::optional<std::vector<std::string>> ListSubfolders(const std::string& folder,
+                                                       std::string* why) {
   std::vector<std::string> names;
   const std::wstring pattern = Utf16FromUtf8(WithTrailingSeparator(folder) + "*");
   WIN32_FIND_DATAW entry;
@@ -16,7 +18,13 @@ std::vector<std::string> ListSubfolders(const std::string& folder) {
   const HANDLE search =
       ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchLimitToDirectories,
                          nullptr, FIND_FIRST_EX_LARGE_FETCH);
-  if (search == INVALID_HANDLE_VALUE) return names;
+  if (search == INVALID_HANDLE_VALUE) {
+    // A drive's root holds no "." entry: an empty one finds nothing, and is no failure.
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) return names;
+    if (why != nullptr) *why = SystemErrorText(static_cast<int>(error));
+    return std::nullopt;
+  }
   do {
     const std::wstring_view name = entry.cFileName;
     if (name == L"." || name == L"..") continue;

@@ -5,9 +5,10 @@
 #include <algorithm>
 
 #include "chooser/chooser_folder.h"
-#include "chooser/folder_list.h"
+#include "chooser/folder_questions.h"
 #include "state/main_window_state.h"
 #include "support/test_support.h"
+#include "view/folder_list.h"
 
 namespace tarnwick {
 namespace {
@@ -18,9 +19,10 @@ using testing::TempFolder;
 // "été" in UTF-8: Windows stores it in UTF-16, and the program must get the same text back.
 constexpr const char* kSummer = "\xC3\xA9t\xC3\xA9";
 
-std::vector<std::string> Sorted(std::vector<std::string> names) {
-  std::ranges::sort(names);
-  return names;
+std::vector<std::string> Sorted(std::optional<std::vector<std::string>> names) {
+  if (!names) return {"(cannot be listed)"};
+  std::ranges::sort(*names);
+  return *names;
 }
 
 class FolderListingTest : public ::testing::Test {
@@ -39,7 +41,11 @@ class FolderListingTest : public ::testing::Test {
 TEST_F(FolderListingTest, ListsSubfoldersByTheirUtf8Names) {
   EXPECT_EQ(Sorted(ListSubfolders(root_)), (std::vector<std::string>{"alpha", kSummer}));
   EXPECT_EQ(testing::ReadFile(WithTrailingSeparator(root_) + kSummer + ".txt"), "x");
-  EXPECT_TRUE(ListSubfolders(WithTrailingSeparator(root_) + "missing").empty());
+  std::string why;
+  EXPECT_FALSE(ListSubfolders(WithTrailingSeparator(root_) + "missing", &why));
+  EXPECT_FALSE(why.empty());
+  fs::create_directory(NativePath(folder_ / "empty"));
+  EXPECT_EQ(ListSubfolders(folder_ / "empty"), std::vector<std::string>{});
 }
 
 TEST_F(FolderListingTest, ChooserMovesIntoANonAsciiFolderAndListsIt) {
@@ -51,7 +57,10 @@ TEST_F(FolderListingTest, ChooserMovesIntoANonAsciiFolderAndListsIt) {
   EXPECT_EQ(state.TargetText(), summer);
 
   fs::create_directory(NativePath(WithTrailingSeparator(summer) + kSummer));
-  const FolderList list(state.ChooserFolder());
+  const FolderAnswer answer =
+      AnswerOf({.purpose = FolderQuestion::Purpose::kList, .folder = state.ChooserFolder()});
+  const FolderList list(state.ChooserFolder(),
+                        std::make_shared<const std::vector<std::string>>(answer.subfolders));
   ASSERT_EQ(list.Size(), list.ChainLength() + 1);
   EXPECT_EQ(list.PathAt(list.ChainLength() - 1), summer);
   EXPECT_EQ(list.PathAt(list.ChainLength()), WithTrailingSeparator(summer) + kSummer);

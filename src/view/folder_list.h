@@ -1,10 +1,10 @@
 // What the folder chooser's list shows for a folder: the chain from the root down to it, then
-// its subfolders, sorted, without hidden ones (names beginning with "."); a hidden folder on the
-// chain is shown, since the chooser stands in it. Subfolder paths are made on demand: a list of
-// names is all a large folder costs.
+// its subfolders as listed (view/window_view.h gives them). Subfolder paths are made on demand:
+// a list of names is all a large folder costs.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,10 +12,12 @@ namespace tarnwick {
 
 class FolderList {
  public:
-  // An absolute folder path; a relative one gives an empty list.
-  explicit FolderList(const std::string& folder);
+  // An absolute folder path and its subfolders' names in the order shown; a relative path
+  // gives an empty list.
+  FolderList(const std::string& folder,
+             std::shared_ptr<const std::vector<std::string>> subfolders = nullptr);
 
-  std::size_t Size() const { return chain_paths_.size() + subfolders_.size(); }
+  std::size_t Size() const { return chain_paths_.size() + SubfolderCount(); }
   std::size_t ChainLength() const { return chain_paths_.size(); }
   bool OnChain(std::size_t row) const { return row < ChainLength(); }
 
@@ -25,20 +27,24 @@ class FolderList {
   // How far the item is indented: its depth on the chain; subfolders one below the folder.
   std::size_t DepthAt(std::size_t row) const { return OnChain(row) ? row : ChainLength(); }
 
+  // The same folder with the same listing of it: a window that shows one need not show the
+  // other anew.
+  bool SameAs(const FolderList& other) const {
+    return chain_paths_ == other.chain_paths_ && subfolders_ == other.subfolders_;
+  }
+
  private:
+  std::size_t SubfolderCount() const { return subfolders_ ? subfolders_->size() : 0; }
+
   std::vector<std::string> chain_paths_;
   std::vector<std::string> chain_names_;
   std::string subfolder_prefix_;
-  std::vector<std::string> subfolders_;
+  std::shared_ptr<const std::vector<std::string>> subfolders_;
 };
 
 // The row a list showing `rows_in_view` rows at a time puts at its top for a folder whose own
 // item is `own_row`: the whole chain from the root when it fits, else the folder among its
 // neighbours.
 std::size_t FirstRowInView(std::size_t own_row, std::size_t rows_in_view);
-
-// Ignoring letter case first, then by letter case, so that the order never depends on the
-// order the file system handed the names out.
-void SortFolderNames(std::vector<std::string>& names);
 
 }  // namespace tarnwick

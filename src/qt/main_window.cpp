@@ -115,6 +115,7 @@ QWidget* TForm1::Control(std::string_view name) const {
 }
 
 void TForm1::MakeControls(bool in_panels) {
+  bool made = false;
   for (int row = 0; row < layout::kControlCount; ++row) {
     const layout::Control& control = layout::kControls[static_cast<std::size_t>(row)];
     if ((control.parent != nullptr) != in_panels || controls_[static_cast<std::size_t>(row)]) {
@@ -133,7 +134,9 @@ void TForm1::MakeControls(bool in_panels) {
     controls_[static_cast<std::size_t>(row)] = widget;
     ConnectEvents(row, widget);
     if (in_panels) widget->show();
+    made = true;
   }
+  if (!made) return;
   if (!in_panels) FitWindowFont();
   SetTabOrder();
   ShowOnlyWhatIsInView();

@@ -683,8 +683,14 @@ LRESULT CALLBACK TForm1::PanelProc(HWND panel, UINT message, WPARAM w, LPARAM l,
 LRESULT CALLBACK TForm1::MemoProc(HWND memo, UINT message, WPARAM w, LPARAM l, UINT_PTR row,
                                   DWORD_PTR form) {
   switch (message) {
+    case WM_NCHITTEST: {
+      // Its sunken border is part of it, where the system would say the mouse is nowhere: a
+      // double-click there is on the about text too.
+      const LRESULT hit = ::DefSubclassProc(memo, message, w, l);
+      return hit == HTNOWHERE ? HTBORDER : hit;
+    }
     case WM_LBUTTONDBLCLK:
-    case WM_NCLBUTTONDBLCLK:  // on its sunken border, which is part of it too
+    case WM_NCLBUTTONDBLCLK:
       reinterpret_cast<TForm1*>(form)->Handle(Row(static_cast<int>(row)).double_click);
       return 0;
     case WM_GETDLGCODE:

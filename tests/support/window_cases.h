@@ -77,11 +77,13 @@ inline void DoubleClickOnTheAboutTextsEdgeCollapses(WindowDriver& window, Script
   window.Discard();
 }
 
-// After a copy into a folder too long for the label, the label shows the folder's own name
-// whole, with "..." for what goes before it; no name is cut.
+// After a copy into a folder too long for the label, the label shows "..." for what goes before
+// the folder's own name, which it shows whole: a root that does not fit beside it gives way, and
+// no other name is ever cut. The name is as long as the Windows window's label takes with "...",
+// but not with its drive as well.
 inline void LongTargetKeepsItsLastFolderWhole(WindowDriver& window, ScriptedWorld& world) {
-  const std::string name = "another_long_folder_name_two";
-  const std::string deep = PathText(std::filesystem::weakly_canonical(world.folder.Path())) +
+  const std::string name = "another_long_folder_name2";
+  const std::string deep = PathText(std::filesystem::canonical(world.folder.Path())) +
                            NativeSeparators("/some/deeper/backups/" + name);
   std::filesystem::create_directories(NativePath(deep));
   WriteFile(world.folder / "report.txt", "report");
@@ -93,15 +95,17 @@ inline void LongTargetKeepsItsLastFolderWhole(WindowDriver& window, ScriptedWorl
   ASSERT_EQ(ReadFile(WithTrailingSeparator(deep) + "report.txt"), "report");
 
   const std::string shown = window.Text("Label1");
-  const std::string end = kPreferredSeparator + name + kPreferredSeparator;
-  EXPECT_TRUE(shown.ends_with(end)) << shown;
-  EXPECT_NE(shown.find("..."), std::string::npos) << shown;
-  // Whatever stands between "..." and the last name is whole names of the path.
   const std::string whole = WithTrailingSeparator(deep);
-  const std::size_t after_dots = shown.find("...") + 3;
-  EXPECT_TRUE(shown.substr(0, after_dots - 3) == whole.substr(0, after_dots - 3)) << shown;
-  EXPECT_TRUE(whole.ends_with(shown.substr(after_dots))) << shown;
-  EXPECT_TRUE(shown.size() == after_dots || IsPathSeparator(shown[after_dots])) << shown;
+  const std::size_t dots = shown.find("...");
+  ASSERT_NE(dots, std::string::npos) << shown;
+  EXPECT_EQ(shown.substr(0, dots), whole.substr(0, dots)) << shown;  // a whole root, or none
+  const std::string after = shown.substr(dots + 3);
+  EXPECT_TRUE(whole.ends_with(after)) << shown;
+  // Whole names after "...", or the end of the last one alone.
+  EXPECT_TRUE((!after.empty() && IsPathSeparator(after.front())) ||
+              after.find(kPreferredSeparator) == after.size() - 1)
+      << shown;
+  EXPECT_TRUE(shown.ends_with(kPreferredSeparator + name + kPreferredSeparator)) << shown;
   window.Discard();
 }
 

@@ -177,21 +177,23 @@ TEST(ControlTableTest, NamesPanelsAndTabOrder) {
 }
 
 TEST(ControlTableTest, CaptionsComeFromTheTableOrTheView) {
-  MainWindowState state("/data");
-  state.SetSourceText("/data/reports/R&D.txt");
+  using testing::Native;
+  MainWindowState state(Native("/data"));
+  state.SetSourceText(Native("/data/reports/R&D.txt"));
   state.SetAutoName(OptionState::kOn);
   const WindowView view = ViewOf(state);
   EXPECT_EQ(CaptionText(layout::Named("Button2"), view), "From");
-  EXPECT_EQ(CaptionText(layout::Named("Button1"), view), "/data/reports/R&D.txt");
-  EXPECT_EQ(CaptionText(layout::Named("Label1"), view), "/data");
+  EXPECT_EQ(CaptionText(layout::Named("Button1"), view), Native("/data/reports/R&D.txt"));
+  EXPECT_EQ(CaptionText(layout::Named("Label1"), view), Native("/data"));
   EXPECT_EQ(CaptionText(layout::Named("Button6"), view), "Auto Name: On");
   EXPECT_EQ(CaptionText(layout::Named("URLlabel"), view), "https://tw.example");
   EXPECT_EQ(CaptionText(layout::Named("Memo1"), view, "\r\n"), AboutText("\r\n"));
 
   // Every character 10 pixels wide: a path shortened to fit, a button's "&" shown as itself.
   const TextWidth width = [](std::string_view text) { return 10 * static_cast<int>(text.size()); };
-  EXPECT_EQ(ShownText(layout::Named("Button1"), view, width, 130), "/.../R&&D.txt");
-  EXPECT_EQ(ShownText(layout::Named("Label1"), view, width, 100), "/data");
+  EXPECT_EQ(ShownText(layout::Named("Button1"), view, width, 150),
+            Native("/") + "..." + kPreferredSeparator + "R&&D.txt");
+  EXPECT_EQ(ShownText(layout::Named("Label1"), view, width, 100), Native("/data"));
   EXPECT_EQ(ShownText(layout::Named("Button6"), view, width, 10), "Auto Name: On");
 
   // What a window makes sure fits each button.

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+// clang-format off
+#include <windows.h>  // before the headers that build on it
+#include <commctrl.h>
+// clang-format on
+
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -40,28 +45,27 @@ class Win32Window final : public testing::WindowDriver {
     ::SendMessageW(button, BM_CLICK, 0, 0);
     Pump(*form_);
   }
-  // The messages the system sends for a double-click there: inside the control, or on its
-  // border, which is outside its client area.
+  // The mouse double-clicks there, as the system takes a person's: it finds the control under
+  // the pointer and asks it what part of it that is.
   void DoubleClick(std::string_view control, bool on_edge) override {
-    HWND window = Control(control);
     RECT outer{};
-    ::GetWindowRect(window, &outer);
-    if (on_edge) {
-      const POINT at{outer.left, outer.top};
-      const LRESULT hit = ::SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y));
-      ::SendMessageW(window, WM_NCLBUTTONDOWN, static_cast<WPARAM>(hit), MAKELPARAM(at.x, at.y));
-      ::SendMessageW(window, WM_NCLBUTTONUP, static_cast<WPARAM>(hit), MAKELPARAM(at.x, at.y));
-      ::SendMessageW(window, WM_NCLBUTTONDBLCLK, static_cast<WPARAM>(hit), MAKELPARAM(at.x, at.y));
-    } else {
-      RECT client{};
-      ::GetClientRect(window, &client);
-      const LPARAM at = MAKELPARAM(client.right / 2, client.bottom / 2);
-      ::SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
-      ::SendMessageW(window, WM_LBUTTONUP, 0, at);
-      ::SendMessageW(window, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-      ::SendMessageW(window, WM_LBUTTONUP, 0, at);
-    }
+    ::GetWindowRect(Control(control), &outer);
+    const POINT at = on_edge
+                         ? POINT{outer.left, (outer.top + outer.bottom) / 2}
+                         : POINT{(outer.left + outer.right) / 2, (outer.top + outer.bottom) / 2};
+    ::SetCursorPos(at.x, at.y);
     Pump(*form_);
+    for (int click = 0; click < 2; ++click) {
+      INPUT press[2] = {};
+      press[0].type = press[1].type = INPUT_MOUSE;
+      press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+      press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+      ::SendInput(2, press, sizeof(INPUT));
+      for (int i = 0; i < 5; ++i) {
+        ::Sleep(10);
+        Pump(*form_);
+      }
+    }
   }
   void Settle() override {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -111,6 +115,42 @@ class Win32Window final : public testing::WindowDriver {
 
   std::unique_ptr<TForm1> form_;
 };
+
+// The hints, which the test of the real window cannot read from outside: each control's is the
+// table's, shown as a tooltip when the mouse rests on it.
+TEST(Win32WindowTest, HintsComeFromTheTable) {
+  testing::ScriptedWorld world;
+  TForm1 form(world.services, ::GetModuleHandleW(nullptr));
+  form.Start();
+  form.Show(SW_SHOWNORMAL);
+  ::SendMessageW(form.Control("Button3"), BM_CLICK, 0, 0);
+  Pump(form);
+  HWND tooltips = nullptr;
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND window, LPARAM found) {
+        wchar_t name[64] = {};
+        ::GetClassNameW(window, name, 64);
+        if (std::wstring(name) == TOOLTIPS_CLASSW) *reinterpret_cast<HWND*>(found) = window;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&tooltips));
+  ASSERT_NE(tooltips, nullptr);
+  for (const layout::Control& control : layout::kControls) {
+    HWND made = form.Control(control.name);
+    ASSERT_NE(made, nullptr) << control.name;
+    wchar_t text[256] = {};
+    TTTOOLINFOW tool = {};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = ::GetParent(made);
+    tool.uId = reinterpret_cast<UINT_PTR>(made);
+    tool.lpszText = text;
+    const bool has_hint =
+        ::SendMessageW(tooltips, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
+    EXPECT_EQ(has_hint, *control.hint != '\0') << control.name;
+    if (has_hint) EXPECT_EQ(Utf8FromUtf16(text), control.hint) << control.name;
+  }
+}
 
 class Win32WindowCaseTest : public ::testing::TestWithParam<testing::WindowCase> {};
 

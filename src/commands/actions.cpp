@@ -57,8 +57,8 @@ static_assert(InEnumerationOrder());
 
 // Each option's toggle runs the toggle of that option.
 constexpr bool EveryOptionHasItsToggle() {
-  for (const OptionRow& row : kOptions) {
-    if (OptionToggledBy(row.toggle) != &row) return false;
+  for (std::size_t i = 0; i < kOptions.size(); ++i) {
+    if (OptionRowToggledBy(kOptions[i].toggle) != static_cast<int>(i)) return false;
   }
   return true;
 }

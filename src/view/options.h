@@ -62,18 +62,28 @@ constexpr const OptionRow& RowOf(Option option) {
   return kOptions[static_cast<std::size_t>(option)];
 }
 
-// The option whose button `control` is, or whose toggle `action` is; nullptr for none.
-constexpr const OptionRow* OptionOfControl(std::string_view control) {
-  for (const OptionRow& row : kOptions) {
-    if (control == row.control) return &row;
+// The row of the option whose button `control` is, or whose toggle `action` is; -1 for none.
+constexpr int OptionRowOfControl(std::string_view control) {
+  for (std::size_t i = 0; i < kOptions.size(); ++i) {
+    if (control == kOptions[i].control) return static_cast<int>(i);
   }
-  return nullptr;
+  return -1;
 }
-constexpr const OptionRow* OptionToggledBy(Action action) {
-  for (const OptionRow& row : kOptions) {
-    if (row.toggle == action) return &row;
+constexpr int OptionRowToggledBy(Action action) {
+  for (std::size_t i = 0; i < kOptions.size(); ++i) {
+    if (kOptions[i].toggle == action) return static_cast<int>(i);
   }
-  return nullptr;
+  return -1;
+}
+
+// The same rows themselves; nullptr for none.
+inline const OptionRow* OptionOfControl(std::string_view control) {
+  const int row = OptionRowOfControl(control);
+  return row < 0 ? nullptr : &kOptions[static_cast<std::size_t>(row)];
+}
+inline const OptionRow* OptionToggledBy(Action action) {
+  const int row = OptionRowToggledBy(action);
+  return row < 0 ? nullptr : &kOptions[static_cast<std::size_t>(row)];
 }
 
 namespace options_table {
@@ -88,7 +98,7 @@ constexpr bool RowsFollowTheEnumerationAndTheirButtons() {
     }
   }
   for (const layout::Control& control : layout::kControls) {
-    if (control.kind == layout::Kind::kOptionButton && OptionOfControl(control.name) == nullptr) {
+    if (control.kind == layout::Kind::kOptionButton && OptionRowOfControl(control.name) < 0) {
       return false;
     }
   }

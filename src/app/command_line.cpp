@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
+#include "app/exit_status.h"
+#include "platform/journal_stream.h"
+#include "platform/native_path.h"
+#include "platform/path_text.h"
 #include "settings/settings_location.h"
 #include "version.h"
 
@@ -14,6 +20,15 @@ namespace {
 constexpr const char* kProgramName = "tarnwick";
 constexpr std::size_t kLineWidth = 80;
 constexpr std::size_t kIndent = 2;
+constexpr std::string_view kSettingsOption = "--settings";
+
+// A path that names the same file whatever the current folder becomes.
+std::string FullPath(std::string_view path) {
+  if (IsAbsolutePath(path)) return std::string(path);
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::absolute(NativePath(path), error);
+  return error ? std::string(path) : PathText(full);
+}
 
 // Continues a line that already holds `column` characters, filling lines of at most kLineWidth
 // characters, each further one indented by `indent`; a word longer than a line gets one of its own.
@@ -54,7 +69,7 @@ const HelpDocument& TheHelpDocument() {
       " That holds whoever runs it, root too, unless a velmo.ini is beside it already: an "
       "administrator's velmo.ini there is the job for every user.";
   static const HelpDocument document{
-      .usage = "[--help | --version]",
+      .usage = "[--settings FILE] [-h | --help | --version]",
       .summary = "copy one chosen file into one chosen folder",
       .sections = {
           {"",
@@ -70,7 +85,11 @@ const HelpDocument& TheHelpDocument() {
              "executable, so each copy of the program in a folder of its own serves a copy job "
              "of its own. The options are saved the moment they are switched, the source and the "
              "target when the window closes."},
-            {"", user_settings}}},
+            {"", user_settings},
+            {"",
+             "With --settings FILE, FILE is the job's settings file instead, wherever the "
+             "program is: one installed program then serves any number of jobs, each with a file "
+             "of its own."}}},
           {kUnattendedHeading,
            {{"",
              "With no display reachable and Auto Execute on, the start-up copy runs without a "
@@ -78,22 +97,91 @@ const HelpDocument& TheHelpDocument() {
              "\"tarnwick: \". With no display and Auto Execute off, the program says in one line "
              "that it needs a display."}}},
           {kExitStatusHeading,
-           {{"0",
-             "The start-up copy completed (a failed deletion in a move included), or, with a "
-             "window, no start-up copy was due."},
+           {{"0", "The start-up copy completed, or, with a window, no start-up copy was due."},
             {"1",
-             "The start-up copy did not complete (with a window: once the window has closed), "
-             "or the settings file cannot be read."},
-            {"2", "No display, and Auto Execute is off."}}},
+             "The start-up copy did not complete, or may not have reached the disk (with a "
+             "window: once the window has closed), or the settings file cannot be read."},
+            {"2", "No display, and Auto Execute is off; or the command line is wrong."},
+            {"3",
+             "The start-up copy completed, but it was a move whose source had to be kept: the "
+             "source changed during the copy, the copy did not read back equal to it, or it "
+             "could not be deleted."},
+            {"",
+             "A run stopped by SIGTERM, SIGINT or SIGHUP removes its unfinished copy, keeps the "
+             "source, and ends as that signal ends a program: a shell reports 128 plus the "
+             "signal's number (143, 130, 129), systemd the signal."}}},
           {kOptionsHeading,
-           {{"--help", "Show this text and exit."},
-            {"--version", "Show the version and exit."},
-            {"", "Any other argument is ignored."}}},
+           {{"--settings FILE",
+             "Use FILE as the job's settings file, instead of the velmo.ini this executable "
+             "would use. The window, a run without one, the options and the close read and write "
+             "it exactly as they would a velmo.ini beside a copy of the program; it is made when "
+             "a setting is first saved. A relative FILE is taken from the folder the program "
+             "starts in."},
+            {"-h, --help", "Show this text and exit."},
+            {"--version", "Show the version, the copyright and the licence, and exit."},
+            {"",
+             "Any other option, and any argument that is not an option, is an error: the "
+             "program says so in one line and exits with status 2."}}},
       }};
   return document;
 }
 
-std::string VersionText() { return std::string(kProgramName) + " " + kVersion + "\n"; }
+std::string VersionLine() { return std::string(kProgramName) + " " + kVersion; }
+
+std::string VersionText() {
+  return VersionLine() + "\n" + kCopyright +
+         "\n"
+         "License: the MIT licence (Expat). This is free software: you are free to change\n"
+         "and redistribute it. There is NO WARRANTY, to the extent permitted by law.\n";
+}
+
+std::string UsageErrorText(std::string_view error) {
+  return std::string(kProgramName) + ": " + std::string(error) + "; try '" + kProgramName +
+         " --help' for more information\n";
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
+  CommandLine command_line;
+  const auto usage_error = [&command_line](std::string error) {
+    command_line.request = CommandLine::Request::kUsageError;
+    command_line.error = std::move(error);
+    return command_line;
+  };
+  bool options_ended = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    if (options_ended || argument == "-" || !argument.starts_with('-')) {
+      return usage_error("unexpected argument '" + std::string(argument) + "'");
+    }
+    if (argument == "--") {
+      options_ended = true;
+    } else if (argument == "-h" || argument == "--help") {
+      command_line.request = CommandLine::Request::kHelp;
+      return command_line;
+    } else if (argument == "--version") {
+      command_line.request = CommandLine::Request::kVersion;
+      return command_line;
+    } else if (argument == kSettingsOption || argument.starts_with("--settings=")) {
+      std::string_view file;
+      if (argument != kSettingsOption) {
+        file = argument.substr(kSettingsOption.size() + 1);
+      } else if (i + 1 < arguments.size()) {
+        file = arguments[++i];
+      } else {
+        return usage_error("option '--settings' requires a file name");
+      }
+      if (file.empty()) return usage_error("option '--settings' requires a file name");
+      command_line.settings_file = FullPath(file);
+    } else {
+      return usage_error("unrecognized option '" + std::string(argument) + "'");
+    }
+  }
+  return command_line;
+}
+
+CommandLine ParseCommandLine(int argc, char** argv) {
+  return ParseCommandLine(std::vector<std::string_view>(argv + std::min(argc, 1), argv + argc));
+}
 
 std::string HelpText(std::string_view settings_in_use) {
   const HelpDocument& document = TheHelpDocument();
@@ -128,7 +216,11 @@ std::string HelpText(std::string_view settings_in_use) {
   return out;
 }
 
-std::string SettingsInUseSentence(const ExecutableLocation& executable) {
+std::string SettingsInUseSentence(const ExecutableLocation& executable,
+                                  std::string_view settings_file) {
+  if (!settings_file.empty()) {
+    return "This run uses " + std::string(settings_file) + ", as --settings names it.";
+  }
   try {
     const SettingsLocation location = LocateSettingsFile(executable.ExecutablePath());
     return "This executable uses " + location.path +
@@ -140,27 +232,40 @@ std::string SettingsInUseSentence(const ExecutableLocation& executable) {
   }
 }
 
-std::optional<std::string> CommandLineReply(const std::vector<std::string_view>& arguments,
-                                            const ExecutableLocation& executable) {
-  for (const std::string_view argument : arguments) {
-    if (argument == "--version") return VersionText();
-    if (argument == "--help") return HelpText(SettingsInUseSentence(executable));
+std::optional<CommandLineReply> ReplyTo(const CommandLine& command_line,
+                                        const ExecutableLocation& executable) {
+  switch (command_line.request) {
+    case CommandLine::Request::kStart:
+      return std::nullopt;
+    case CommandLine::Request::kHelp:
+      return CommandLineReply{
+          .status = kExitCompleted,
+          .out = HelpText(SettingsInUseSentence(executable, command_line.settings_file)),
+          .err = {}};
+    case CommandLine::Request::kVersion:
+      return CommandLineReply{.status = kExitCompleted, .out = VersionText(), .err = {}};
+    case CommandLine::Request::kUsageError:
+      return CommandLineReply{
+          .status = kExitUsageError, .out = {}, .err = UsageErrorText(command_line.error)};
   }
   return std::nullopt;
 }
 
-std::optional<int> AnswerCommandLine(int argc, char** argv) {
-  const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
+std::optional<int> AnswerCommandLine(const CommandLine& command_line) {
   const ProcessExecutableLocation executable;
-  const auto reply = CommandLineReply(arguments, executable);
+  const auto reply = ReplyTo(command_line, executable);
   if (!reply) return std::nullopt;
+  if (!reply->err.empty()) {
+    std::fprintf(stderr, "%s%s", std::string(JournalPriorityPrefix(EventType::kError)).c_str(),
+                 reply->err.c_str());
+  }
   // A reply that did not arrive (a full disk, a closed pipe) is a failure.
-  if (std::fwrite(reply->data(), 1, reply->size(), stdout) != reply->size() ||
+  if (std::fwrite(reply->out.data(), 1, reply->out.size(), stdout) != reply->out.size() ||
       std::fflush(stdout) != 0) {
     std::fprintf(stderr, "%s: cannot write to standard output\n", kProgramName);
-    return 1;
+    return kExitNotCompleted;
   }
-  return 0;
+  return reply->status;
 }
 
 }  // namespace tarnwick

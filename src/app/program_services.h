@@ -1,6 +1,6 @@
 // The services of a running program, built in this one place: the clock, the time locale, the
-// executable's place and the settings file beside it, with what the window (or a run without
-// one) brings of its own.
+// executable's place and the job's settings file (the one --settings names, else the one beside
+// the executable), with what the window (or a run without one) brings of its own.
 #pragma once
 
 #include "commands/services.h"
@@ -21,8 +21,12 @@ struct DesktopServices {
 
 class ProgramServices {
  public:
-  ProgramServices(const Clock& clock, LocaleFormats locale, const ExecutableLocation& executable)
-      : clock_(clock), locale_(std::move(locale)), executable_(executable), settings_(executable) {}
+  ProgramServices(const Clock& clock, LocaleFormats locale, const ExecutableLocation& executable,
+                  std::string settings_file = {})
+      : clock_(clock),
+        locale_(std::move(locale)),
+        executable_(executable),
+        settings_(executable, std::move(settings_file)) {}
   ProgramServices(const ProgramServices&) = delete;
   ProgramServices& operator=(const ProgramServices&) = delete;
 
@@ -45,7 +49,7 @@ class ProgramServices {
   const Clock& clock_;
   LocaleFormats locale_;
   const ExecutableLocation& executable_;
-  SettingsBesideExecutable settings_;
+  JobSettings settings_;
 };
 
 }  // namespace tarnwick

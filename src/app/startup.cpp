@@ -54,8 +54,7 @@ void MoveChooserToTarget(MainWindowState& state, const Services& services) {
   // One that cannot be opened says why as the move itself finds it.
   MoveChooserFolder(state, answer->folder);
   if (answer->error.empty() && !answer->folder.empty()) {
-    state.SetListing({state.ChooserFolder(),
-                      std::make_shared<const std::vector<std::string>>(answer->subfolders)});
+    state.SetListing(ListingOf(state.ChooserFolder(), *answer));
   }
 }
 
@@ -75,7 +74,10 @@ void FormCreate(MainWindowState& state, const Services& services) {
   state.SetTargetLabelWidth(kTargetLabelWidth);  // the copy button's width less 3
   {
     const SettingsFile settings = services.settings.Open();
-    state.OpenDialog().initial_folder = OpenDialogFolder(services.executable.ExecutablePath());
+    // A job named with --settings lives in that file's folder, as a copy job's beside its program.
+    const std::string named = services.settings.NamedFile();
+    state.OpenDialog().initial_folder =
+        named.empty() ? OpenDialogFolder(services.executable.ExecutablePath()) : FolderPart(named);
     state.OpenDialog().title = kOpenDialogTitle;
     state.OpenDialog().filter_name = kOpenDialogFilterName;
 

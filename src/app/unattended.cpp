@@ -1,33 +1,28 @@
 #include "app/unattended.h"
 
 #include <optional>
-#include <string_view>
 
 #include "app/form_logic.h"
 #include "app/startup.h"
 #include "commands/copy_command.h"
+#include "platform/journal_stream.h"
 #include "settings/settings_file.h"
 
 namespace tarnwick {
 
 namespace {
 
-const char* KindOf(MessageIcon icon) {
-  switch (icon) {
-    case MessageIcon::kInformation:
-      return "Information";
-    case MessageIcon::kWarning:
-      return "Warning";
-    case MessageIcon::kError:
+const char* KindOf(const Message& message) {
+  if (message.icon == MessageIcon::kQuestion) return "Question";
+  switch (EventTypeOf(message)) {
+    case EventType::kError:
       return "Error";
-    case MessageIcon::kQuestion:
-      return "Question";
+    case EventType::kWarning:
+      return "Warning";
+    case EventType::kInformation:
+      break;
   }
-  return "Message";
-}
-
-bool EndsWith(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+  return "Information";
 }
 
 // Nobody to ask for a file or to show a page to.
@@ -40,18 +35,25 @@ class NoDesktop final : public OpenFileDialog, public UrlOpener {
 }  // namespace
 
 EventType EventTypeOf(const Message& message) {
-  if (message.icon == MessageIcon::kError || message.text == copy_message::kFileNotFound ||
-      EndsWith(message.text, copy_message::kCouldNotBeCopied)) {
-    return EventType::kError;
+  if (message.event) return *message.event;
+  switch (message.icon) {
+    case MessageIcon::kError:
+      return EventType::kError;
+    case MessageIcon::kWarning:
+      return EventType::kWarning;
+    case MessageIcon::kInformation:
+    case MessageIcon::kQuestion:
+      break;
   }
-  return message.icon == MessageIcon::kWarning ? EventType::kWarning : EventType::kInformation;
+  return EventType::kInformation;
 }
 
 std::string UnattendedLog::SettingsPath() const { return settings_.Open().Path(); }
 
 void UnattendedLog::Write(EventType type, const char* kind, const std::string& text) {
   const std::string path = SettingsPath();
-  stream_ << "tarnwick: " << path << ": " << kind << ": " << text << std::endl;
+  stream_ << JournalPriorityPrefix(type) << "tarnwick: " << path << ": " << kind << ": " << text
+          << std::endl;
   if (events_ != nullptr) events_->Report(type, path + ": " + text);
 }
 
@@ -62,8 +64,7 @@ void UnattendedLog::Show(const Message& message) {
     text += ": " + state_->SourceText();
   }
   if (!message.reason.empty()) text += " (" + message.reason + ")";
-  if (EndsWith(message.text, copy_message::kCouldNotBeDeleted)) source_kept_ = true;
-  Write(EventTypeOf(message), KindOf(message.icon), text);
+  Write(EventTypeOf(message), KindOf(message), text);
 }
 
 bool UnattendedLog::Ask(const Message& message) {
@@ -76,24 +77,11 @@ void UnattendedLog::PaintTargetNow() {
 }
 
 void UnattendedLog::RecordCompletedCopy() {
-  if (events_ == nullptr || state_ == nullptr || !state_->CopyDone()) return;
-  const bool moved = state_->AutoDelete() == OptionState::kOn && !source_kept_;
+  if (events_ == nullptr || state_ == nullptr || !CopyCompleted(state_->LastCopy())) return;
+  const bool moved = state_->LastCopy() == CopyOutcome::kMoved;
   events_->Report(EventType::kInformation, SettingsPath() + ": " + state_->SourceText() +
                                                (moved ? " moved to " : " copied to ") +
                                                destination_ + ".");
-}
-
-bool AutoExecuteStored(const SettingsStore& settings) {
-  return settings.Open().ReadSettingFlag(setting::kExecution, setting::kImmediate, false);
-}
-
-int StartupExitStatus(const MainWindowState& state, const SettingsStore& settings) {
-  try {
-    const bool not_completed = AutoExecuteStored(settings) && !state.CopyDone();
-    return not_completed ? kExitNotCompleted : kExitCompleted;
-  } catch (const SettingsReadError&) {
-    return kExitNotCompleted;  // nor could the start-up read the job
-  }
 }
 
 int RunWithoutWindow(const ProgramServices& program, std::ostream& errors, EventLog* events) {
@@ -111,7 +99,7 @@ int RunWithoutWindow(const ProgramServices& program, std::ostream& errors, Event
         "no display to show the window on; start it from a desktop session, or switch Auto "
         "Execute on in " +
         program.Settings().Open().Path() + " for scheduled runs without a display";
-    errors << "tarnwick: " << text << std::endl;
+    errors << JournalPriorityPrefix(EventType::kError) << "tarnwick: " << text << std::endl;
     if (events != nullptr) events->Report(EventType::kError, text);
     return kExitNeedsDisplay;
   }

@@ -13,8 +13,8 @@
 
 namespace tarnwick {
 
-// What a message says of the job, as an event: by what became of the copy, not by the box a
-// window shows (a missing source is an information box, but the job failed).
+// What a message says of the job, as an event: by what became of the copy where the message
+// says (a missing source is an information box, but the job failed), else by the box's kind.
 EventType EventTypeOf(const Message& message);
 
 // What a window would show during a run nobody watches, written down instead. Each message box
@@ -36,7 +36,8 @@ class UnattendedLog final : public MessageBoxes, public TargetPainter {
 
   // A message of the run itself, not of a box.
   void Write(EventType type, const char* kind, const std::string& text);
-  // Once the run is over: a completed copy as an information event.
+  // Once the run is over: a completed copy as an information event, "moved" only where the
+  // source went.
   void RecordCompletedCopy();
 
  private:
@@ -47,16 +48,7 @@ class UnattendedLog final : public MessageBoxes, public TargetPainter {
   EventLog* events_;
   const MainWindowState* state_ = nullptr;
   std::string destination_;
-  bool source_kept_ = false;  // a move's source could not be deleted
 };
-
-// Whether the job's settings ask for the copy at start-up.
-bool AutoExecuteStored(const SettingsStore& settings);
-
-// Once start-up has run: kExitNotCompleted when the copy was due and did not complete (no
-// "DONE": the source was missing, the copy failed or was cancelled, or start-up stopped before
-// it), else kExitCompleted.
-int StartupExitStatus(const MainWindowState& state, const SettingsStore& settings);
 
 // The start-up sequence without a window, for a start with no display: the same settings, the
 // same copy, each message a line on `errors` and, given `events`, an event there. Nothing is

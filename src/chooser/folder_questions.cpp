@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 
 #include "platform/folder_listing.h"
 #include "platform/path_kind.h"
@@ -18,8 +19,13 @@ bool IsHidden(const std::string& name) { return !name.empty() && name.front() ==
 FolderAnswer Visit(const std::string& folder) {
   FolderAnswer answer;
   answer.folder = folder;
-  auto names = ListSubfolders(folder, &answer.error);
-  if (!names) return answer;
+  std::string why;
+  auto names = ListSubfolders(folder, &why);
+  if (!names) {
+    (KindOfPath(folder) == PathKind::kFolder ? answer.listing_error : answer.error) =
+        std::move(why);
+    return answer;
+  }
   std::erase_if(*names, IsHidden);
   SortFolderNames(*names);
   answer.subfolders = std::move(*names);
@@ -71,6 +77,12 @@ FolderAnswer AnswerOf(const FolderQuestion& question) {
     return {.folder = question.folder, .error = "Unexpected error"};
   }
   return {};
+}
+
+FolderListing ListingOf(std::string folder, const FolderAnswer& answer) {
+  std::string why = answer.error.empty() ? answer.listing_error : answer.error;
+  if (!why.empty()) return {std::move(folder), nullptr, std::move(why)};
+  return {std::move(folder), std::make_shared<const std::vector<std::string>>(answer.subfolders)};
 }
 
 std::string NoAnswerReason(std::chrono::milliseconds limit) {

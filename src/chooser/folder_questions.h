@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/drives.h"
+#include "state/main_window_state.h"
 
 namespace tarnwick {
 
@@ -35,12 +36,19 @@ struct FolderAnswer {
   std::string folder = {};
   std::vector<std::string> subfolders = {};  // sorted, without hidden ones
   std::string error = {};                    // why it cannot be opened; empty when it can
-  std::string label = {};                    // kLabel
+  // Why its subfolders could not be listed although it is there to stand in (one that may be
+  // entered but not read, a listing that broke off on a damaged disk); empty when they were.
+  std::string listing_error = {};
+  std::string label = {};  // kLabel
 };
 
 // Asks the file system. May wait as long as the drive does; throws nothing.
 FolderAnswer AnswerOf(const FolderQuestion& question);
 using FolderAnswerer = FolderAnswer (*)(const FolderQuestion& question);
+
+// What the chooser's list holds of `folder` from an answer that came in time: its subfolders,
+// or why there are none.
+FolderListing ListingOf(std::string folder, const FolderAnswer& answer);
 
 // Why a folder whose drive gave no answer in time cannot be opened.
 std::string NoAnswerReason(std::chrono::milliseconds limit);

@@ -4,6 +4,7 @@
 
 #include "copy/auto_name.h"
 #include "copy/byte_copy.h"
+#include "platform/event_log.h"
 #include "platform/path_text.h"
 #include "platform/source_file.h"
 #include "platform/system_error.h"
@@ -17,9 +18,25 @@ namespace {
 // How many " (n)" names a move tries before it gives up.
 constexpr int kMostNumberedNames = 10000;
 
-void Warn(const Services& services, const std::string& text, std::string reason) {
+// What the event log and a scheduled run's log make of an outcome.
+EventType EventOf(CopyOutcome outcome) {
+  switch (outcome) {
+    case CopyOutcome::kSourceKept:
+      return EventType::kWarning;
+    case CopyOutcome::kFailed:
+    case CopyOutcome::kSourceMissing:
+    case CopyOutcome::kUnconfirmed:
+    case CopyOutcome::kIncomplete:
+      return EventType::kError;
+    default:
+      return EventType::kInformation;
+  }
+}
+
+void Warn(const Services& services, CopyOutcome outcome, const std::string& text,
+          std::string reason) {
   services.message_boxes.Show({MessageIcon::kWarning, copy_message::kWarningCaption, text,
-                               Answer::kYes, std::move(reason)});
+                               Answer::kYes, std::move(reason), EventOf(outcome)});
 }
 
 // Why a completed move's source stays, or nothing when it was deleted.
@@ -34,6 +51,8 @@ std::optional<std::string> RemoveMovedSource(const std::string& source,
       return std::nullopt;
     case RemoveOutcome::Result::kChanged:
       return "it changed during the copy";
+    case RemoveOutcome::Result::kNotGone:
+      return "it was still there after its deletion";
     case RemoveOutcome::Result::kFailed:
       break;
   }
@@ -41,26 +60,46 @@ std::optional<std::string> RemoveMovedSource(const std::string& source,
 }
 
 // Tells the user what became of a copy and, for a move, deletes the source.
-bool Report(MainWindowState& state, const Services& services, const std::string& source,
-            const ByteCopyOutcome& copy, bool move) {
-  if (copy.result == CopyResult::kSourceMissing) {
-    services.message_boxes.Show({MessageIcon::kInformation, copy_message::kInformationCaption,
-                                 copy_message::kFileNotFound});
-    return false;
-  }
-  if (copy.result == CopyResult::kCancelled) return false;  // the user asked for it
-  if (copy.result == CopyResult::kFailed) {
-    Warn(services, source + copy_message::kCouldNotBeCopied, copy.reason);
-    return false;
+CopyOutcome Report(MainWindowState& state, const Services& services, const std::string& source,
+                   const ByteCopyOutcome& copy, bool move) {
+  switch (copy.result) {
+    case CopyResult::kSourceMissing:
+      services.message_boxes.Show({MessageIcon::kInformation,
+                                   copy_message::kInformationCaption,
+                                   copy_message::kFileNotFound,
+                                   Answer::kYes,
+                                   {},
+                                   EventOf(CopyOutcome::kSourceMissing)});
+      return CopyOutcome::kSourceMissing;
+    case CopyResult::kCancelled:
+      return CopyOutcome::kCancelled;  // the user asked for it
+    case CopyResult::kFailed:
+      Warn(services, CopyOutcome::kFailed, source + copy_message::kCouldNotBeCopied, copy.reason);
+      return CopyOutcome::kFailed;
+    case CopyResult::kIncomplete:
+      // Not "could not be copied." alone: the earlier file is not as it was.
+      Warn(services, CopyOutcome::kIncomplete, source + copy_message::kIncomplete, copy.reason);
+      return CopyOutcome::kIncomplete;
+    case CopyResult::kUnconfirmed:
+      // Not "could not be copied": the earlier file is gone. Nor done: a move keeps its source.
+      Warn(services, CopyOutcome::kUnconfirmed, source + copy_message::kNotConfirmed, copy.reason);
+      return CopyOutcome::kUnconfirmed;
+    case CopyResult::kCompleted:
+      break;
   }
   state.SetCopyDone(true);
-  if (move) {
-    state.SetCopyEnabled(false);
-    if (const auto kept = RemoveMovedSource(source, copy)) {
-      Warn(services, source + copy_message::kCouldNotBeDeleted, *kept);
-    }
+  if (!move) return CopyOutcome::kCopied;
+  state.SetCopyEnabled(false);
+  if (const auto kept = RemoveMovedSource(source, copy)) {
+    Warn(services, CopyOutcome::kSourceKept, source + copy_message::kCouldNotBeDeleted, *kept);
+    return CopyOutcome::kSourceKept;
   }
-  return true;
+  return CopyOutcome::kMoved;
+}
+
+bool Reported(MainWindowState& state, CopyOutcome outcome) {
+  state.SetLastCopy(outcome);
+  return CopyCompleted(outcome);
 }
 
 // The destination in the target label, painted at once: it shows while the copy runs.
@@ -90,7 +129,7 @@ bool MoveUnderFreeName(MainWindowState& state, const Services& services, const s
     if (destination != state.TargetText()) ShowDestination(state, services, destination);
     const ByteCopyOutcome copy = CopyFileBytes(source, destination, options);
     if (copy.name_taken && name.number < kMostNumberedNames) continue;
-    return Report(state, services, source, copy, true);
+    return Reported(state, Report(state, services, source, copy, true));
   }
 }
 
@@ -127,8 +166,9 @@ bool CopyCommand(MainWindowState& state, const Services& services) {
 bool CopySourceToTarget(MainWindowState& state, const Services& services, const std::string& source,
                         const std::string& destination) {
   const bool move = state.AutoDelete() == OptionState::kOn;
-  return Report(state, services, source,
-                CopyFileBytes(source, destination, OptionsFor(services, move)), move);
+  return Reported(state,
+                  Report(state, services, source,
+                         CopyFileBytes(source, destination, OptionsFor(services, move)), move));
 }
 
 }  // namespace tarnwick

@@ -15,11 +15,16 @@ inline constexpr const char* kWarningCaption = "Warning";
 inline constexpr const char* kFileNotFound = "File to copy not found";
 inline constexpr const char* kCouldNotBeCopied = " could not be copied.";
 inline constexpr const char* kCouldNotBeDeleted = " could not be deleted.";
+inline constexpr const char* kNotConfirmed =
+    " was copied, but the copy may not have reached the disk.";
+inline constexpr const char* kIncomplete =
+    " could not be copied, and the file at the destination is left incomplete.";
 }  // namespace copy_message
 
 void Button1Click(MainWindowState& state, const Services& services);
 
-// Button1Click for callers that need the outcome: true when the copy completed.
+// Button1Click for callers that need the outcome: true when the copy completed. The state's
+// LastCopy() says what became of it.
 bool CopyCommand(MainWindowState& state, const Services& services);
 
 // Copies and reports the outcome itself; true when the copy completed.

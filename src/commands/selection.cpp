@@ -115,9 +115,6 @@ void KeepChooserListed(MainWindowState& state, const Services& services) {
 void FolderAnswered(MainWindowState& state, const Services& services,
                     const FolderQuestion& question, const FolderAnswer& answer) {
   using Purpose = FolderQuestion::Purpose;
-  const auto subfolders = [&answer] {
-    return std::make_shared<const std::vector<std::string>>(answer.subfolders);
-  };
   switch (question.purpose) {
     case Purpose::kLabel:
       if (answer.in_time && question.drive >= 0) {
@@ -128,17 +125,21 @@ void FolderAnswered(MainWindowState& state, const Services& services,
       if (state.ListingAsked() == question.folder) state.SetListingAsked({});
       // The chooser has moved on meanwhile: this list is nobody's any more.
       if (state.ChooserFolder() != question.folder) return;
-      // Asked once per folder: a folder that cannot be listed shows its chain alone.
-      state.SetListing(
-          {question.folder, answer.in_time && answer.error.empty() ? subfolders() : nullptr});
-      if (!answer.in_time) CannotOpen(question.folder, NoAnswerReason(services.drive_time_limit));
+      // Asked once per folder: a folder that cannot be listed shows its chain and why.
+      if (!answer.in_time) {
+        const std::string why = NoAnswerReason(services.drive_time_limit);
+        state.SetListing({question.folder, nullptr, why});
+        CannotOpen(question.folder, why);
+      }
+      state.SetListing(ListingOf(question.folder, answer));
       return;
     case Purpose::kOpen:
     case Purpose::kDrive:
       if (!answer.in_time) CannotOpen(question.folder, NoAnswerReason(services.drive_time_limit));
       if (!answer.error.empty()) CannotOpen(answer.folder, answer.error);
+      // A folder that opens but does not list is still one to stand in, and the list says why.
       MoveChooserFolder(state, answer.folder);
-      state.SetListing({state.ChooserFolder(), subfolders()});
+      state.SetListing(ListingOf(state.ChooserFolder(), answer));
       NoteChooserFolder(state);
       if (question.purpose == Purpose::kDrive) DriveComboBox1Change(state, services);
       return;

@@ -50,6 +50,23 @@ ByteCopyOutcome FailedOutput(const ReplacementFile& output) {
   return outcome;
 }
 
+// A copy that did not complete, told by what it left at the destination: a failure, or a stop
+// the user asked for, leaves it as it was unless it could only be written over in place.
+ByteCopyOutcome Unfinished(ByteCopyOutcome outcome, const ReplacementFile& output) {
+  switch (output.LeftAtDestination()) {
+    case ReplacementFile::Left::kAsItWas:
+      break;
+    case ReplacementFile::Left::kIncomplete:
+      outcome.result = CopyResult::kIncomplete;
+      if (outcome.reason.empty()) outcome.reason = "the copy was stopped";
+      break;
+    case ReplacementFile::Left::kNewContents:
+      outcome.result = CopyResult::kUnconfirmed;
+      break;
+  }
+  return outcome;
+}
+
 // Where the folder takes no temporary file from us but the file itself may be written, the
 // copy overwrites it in place, as a plain copy would, rather than fail.
 bool OpenOutput(ReplacementFile& output) {
@@ -119,6 +136,9 @@ class ReadAhead {
   static constexpr std::size_t kAhead = 4;
 
   void Run() {
+    // Read straight from a disk, a short block is the end: a read from where it stopped would
+    // not be aligned.
+    bool ended = false;
     for (;;) {
       std::size_t slot = 0;
       {
@@ -127,7 +147,9 @@ class ReadAhead {
         if (stopping_) return;
         slot = read_ % kAhead;
       }
-      const Chunk chunk = ReadFully(file_, blocks_[slot].data(), kCheckBlock);
+      const Chunk chunk = ended ? Chunk{0} : ReadFully(file_, blocks_[slot].data(), kCheckBlock);
+      ended = file_.ReadsStraightFromDisk() && chunk.size >= 0 &&
+              static_cast<std::size_t>(chunk.size) < kCheckBlock;
       {
         const std::lock_guard<std::mutex> lock(mutex_);
         sizes_[slot] = chunk;
@@ -150,38 +172,76 @@ class ReadAhead {
   std::thread thread_;  // last: it starts once everything else is ready
 };
 
-// A move's last check before its source goes: the copy, read back from the storage itself where
-// the system allows, holds exactly what the source holds now. A file system with coarse times
-// (FAT, exFAT) hides an edit made in the same second, and a failing stick or share can spoil a
-// copy on its way; either shows here. Empty when they match, else why not.
-std::string DifferenceFrom(SourceFile& source, const std::string& destination,
-                           const FileSnapshot& copy) {
+// Whether the file read to its end at `size` holds more after all. A network file system may end
+// reads at the size it last heard of, while a read that begins before that end still gets what
+// the server has beyond it.
+Chunk LongerThan(SourceFile& file, std::uint64_t size) {
+  if (size == 0) return {0};
+  const std::uint64_t from = (size - 1) / kStorageAlignment * kStorageAlignment;
+  StorageBlock block;
+  const std::int64_t got = file.ReadAt(block.data(), 2 * kStorageAlignment, from);
+  if (got < 0) return {-1, LastSystemError()};
+  return {static_cast<std::uint64_t>(got) > size - from ? 1 : 0};
+}
+
+// A move's last check before its source goes: the file that stands under the destination's
+// name and the one under the source's, each read back from its storage (past this machine's
+// caches, and on a network mount from the server, where the system allows), hold the same bytes.
+// A file system with coarse times (FAT, exFAT) hides an edit made in the same second, a failing
+// stick or share can spoil a copy on its way, and another client of a share can change the
+// source behind this machine's back; each shows here. Where a volume keeps its file numbers,
+// both names must also still lead to the files that were copied. Empty when all holds, else why
+// not.
+std::string DifferenceFrom(const std::string& source, const FileSnapshot& copied_source,
+                           const std::string& destination, const FileSnapshot& copy) {
   SourceFile written;
   if (!written.OpenFromStorage(destination)) return SystemErrorText(LastSystemError());
-  const std::optional<FileSnapshot> now = written.Snapshot();
-  if (!now || !now->SameFileAs(copy)) return "the copy was replaced before it could be checked";
-  if (!source.Rewind()) return SystemErrorText(LastSystemError());
-  // The copy comes from the disk, the source mostly from memory: the copy is read ahead while
-  // the source is read and compared, so the check costs little more than reading the copy.
-  std::vector<char> from_source(kCheckBlock);
-  ReadAhead copied_blocks(written);
-  for (;;) {
-    const char* from_copy = nullptr;
-    const Chunk copied = copied_blocks.Next(from_copy);
-    if (copied.size < 0) return SystemErrorText(copied.error);
-    const Chunk original = ReadFully(source, from_source.data(), kCheckBlock);
-    if (original.size < 0) return SystemErrorText(original.error);
-    if (original.size != copied.size ||
-        std::memcmp(from_source.data(), from_copy, static_cast<std::size_t>(original.size)) != 0) {
-      return "the copy, read back, differs from it";
-    }
-    if (original.size == 0) return {};
+  const Result<FileSnapshot> copy_now = written.Snapshot();
+  if (!copy_now) return copy_now.Error().Text();
+  if (copy_now->stable_identity && !copy_now->SameFileNumberAs(copy)) {
+    return "the copy was replaced before it could be checked";
   }
+  SourceFile original;
+  if (!original.OpenFromStorage(source)) {
+    const int error = LastSystemError();
+    const Result<std::optional<FileSnapshot>> named = LookUp(source);
+    if (named && !named->has_value()) return "it changed during the copy";
+    return SystemErrorText(error);
+  }
+  const Result<FileSnapshot> source_now = original.Snapshot();
+  if (!source_now) return source_now.Error().Text();
+  if (source_now->stable_identity && !source_now->SameFileNumberAs(copied_source)) {
+    return "it changed during the copy";
+  }
+  constexpr const char* kDiffers = "the copy, read back, differs from it";
+  std::uint64_t compared = 0;
+  {
+    // Both are read ahead, each in a thread of its own, while what came is compared.
+    ReadAhead copied_blocks(written);
+    ReadAhead source_blocks(original);
+    for (;;) {
+      const char* from_copy = nullptr;
+      const char* from_source = nullptr;
+      const Chunk copied = copied_blocks.Next(from_copy);
+      if (copied.size < 0) return SystemErrorText(copied.error);
+      const Chunk original_block = source_blocks.Next(from_source);
+      if (original_block.size < 0) return SystemErrorText(original_block.error);
+      if (original_block.size != copied.size ||
+          std::memcmp(from_source, from_copy, static_cast<std::size_t>(copied.size)) != 0) {
+        return kDiffers;
+      }
+      if (copied.size == 0) break;
+      compared += static_cast<std::uint64_t>(copied.size);
+    }
+  }
+  const Chunk longer = LongerThan(original, compared);
+  if (longer.size < 0) return SystemErrorText(longer.error);
+  return longer.size > 0 ? kDiffers : "";
 }
 
 // The blocks of `input` into `output`; kCompleted once the source's end is reached.
 ByteCopyOutcome CopyBlocks(SourceFile& input, ReplacementFile& output, ProgressScope& progress,
-                           bool flush, const ByteCopyOptions& options) {
+                           const ByteCopyOptions& options) {
   char buffer[kCopyBlockSize];
   std::uint64_t copied = 0;
   for (;;) {
@@ -194,14 +254,19 @@ ByteCopyOutcome CopyBlocks(SourceFile& input, ReplacementFile& output, ProgressS
     if (written < 0) return FailedOutput(output);
     if (written != got) return Failed("the disk took only part of a block");
     copied += size;
-    if (flush && copied % kWriteBehind == 0) output.WriteBehind(copied, kWriteBehind);
+    if (!options.skip_flush && copied % kWriteBehind == 0 &&
+        !output.WriteBehind(copied, kWriteBehind)) {
+      return FailedOutput(output);
+    }
     if (!progress.Report(copied)) return {CopyResult::kCancelled};
   }
   if (options.for_move) {
     // Only a copy as long as the source is now may stand in for it.
     const std::optional<std::uint64_t> written = output.WrittenSize();
-    const std::optional<FileSnapshot> now = input.Snapshot();
-    if (!written || !now || *written != copied || now->size != copied) {
+    if (!written) return FailedOutput(output);
+    const Result<FileSnapshot> now = input.Snapshot();
+    if (!now) return Failed(now.Error().Text());
+    if (*written != copied || now->size != copied) {
       return Failed("the source changed its length during the copy");
     }
   }
@@ -212,35 +277,40 @@ ByteCopyOutcome CopyBlocks(SourceFile& input, ReplacementFile& output, ProgressS
 
 ByteCopyOutcome CopyFileBytes(const std::string& source, const std::string& destination,
                               const ByteCopyOptions& options) {
-  const std::optional<FileSnapshot> named = SnapshotOf(source);
-  if (!named || named->kind == FileKind::kFolder) return {CopyResult::kSourceMissing};
+  const Result<std::optional<FileSnapshot>> named = LookUp(source);
+  // A source that cannot be looked at is not a missing one: the reason says why.
+  if (!named) return Failed(named.Error().Text());
+  if (!*named || (*named)->kind == FileKind::kFolder) return {CopyResult::kSourceMissing};
   // A pipe or a device could block for ever or never end.
-  if (named->kind != FileKind::kRegular) return Failed("it is not a regular file");
-  // The source itself, under another name or through a link, is never opened for writing.
+  if ((*named)->kind != FileKind::kRegular) return Failed("it is not a regular file");
+  // The source itself, under another name or through a link, is never opened for writing. A
+  // destination that cannot be looked at says why when it is opened.
   const std::optional<FileSnapshot> target = SnapshotOf(destination);
-  if (target && target->SameFileAs(*named)) return Failed("the destination is the file itself");
+  if (target && target->SameFileNumberAs(**named)) {
+    return Failed("the destination is the file itself");
+  }
 
   SourceFile input;
   if (!input.Open(source)) return FailedSystemCall();
   // The name may have been given to another file since it was looked at.
-  const std::optional<FileSnapshot> at_start = input.Snapshot();
-  if (!at_start || !at_start->SameFileAs(*named) || at_start->kind != FileKind::kRegular) {
+  const Result<FileSnapshot> at_start = input.Snapshot();
+  if (!at_start) return Failed(at_start.Error().Text());
+  if (!at_start->SameFileAs(**named) || at_start->kind != FileKind::kRegular) {
     return Failed("it was replaced as it was opened");
   }
 
   ReplacementFile output(destination, TemporaryFile::kUnnamedWherePossible, options.existing);
+  if (options.skip_flush) output.SkipFlushesForMeasuring();
   if (!OpenOutput(output)) return FailedOutput(output);
-  // A replaced file is gone once the rename is done, so its successor must be on disk first.
-  const bool flush = options.for_move || output.ReplacesExistingFile();
   // Up until the copy is on disk and checked; closed before an unfinished copy's file goes.
   ProgressScope progress(options.progress, at_start->size);
-  const ByteCopyOutcome copied = CopyBlocks(input, output, progress, flush, options);
-  if (copied.result != CopyResult::kCompleted) return copied;
-  if (!output.Commit(flush)) return FailedOutput(output);
+  const ByteCopyOutcome copied = CopyBlocks(input, output, progress, options);
+  if (copied.result != CopyResult::kCompleted) return Unfinished(copied, output);
+  if (!output.Commit()) return Unfinished(FailedOutput(output), output);
 
-  ByteCopyOutcome outcome{.result = CopyResult::kCompleted, .source = at_start};
+  ByteCopyOutcome outcome{.result = CopyResult::kCompleted, .source = *at_start};
   if (options.for_move && !options.skip_move_check) {
-    outcome.keep_source = DifferenceFrom(input, destination, *output.Committed());
+    outcome.keep_source = DifferenceFrom(source, *at_start, destination, *output.Committed());
   }
   return outcome;
 }

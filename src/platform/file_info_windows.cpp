@@ -44,6 +44,10 @@ std::optional<FileSnapshot> SnapshotOfHandle(HANDLE handle) {
   snapshot.modified_ns = Nanoseconds(basic.LastWriteTime);
   // Changes with any write and with any change of attributes or security.
   snapshot.changed_ns = Nanoseconds(basic.ChangeTime);
+  // A file on a share is numbered by the server, which need not keep the number.
+  FILE_REMOTE_PROTOCOL_INFO remote;
+  snapshot.stable_identity =
+      !::GetFileInformationByHandleEx(handle, FileRemoteProtocolInfo, &remote, sizeof remote);
   return snapshot;
 }
 

@@ -7,10 +7,9 @@
 
 namespace tarnwick {
 
-// The names of the folders (and links to folders) directly in `folder`, in no particular order;
-// nothing, with the system's words in `why` when given, when it cannot be opened. May wait as
-// long as the folder's drive takes to answer.
-std::optional<std::vector<std::string>> ListSubfolders(const std::string& folder,
-                                                       std::string* why = nullptr);
+// The names of the folders (and links to folders) directly in `folder`, in no particular order.
+// A folder that cannot be opened, or whose listing breaks off (a damaged disk, a lost network
+// mount), gives nothing and the reason in `why`: it is never passed off as empty or as complete.
+std::optional<std::vector<std::string>> ListSubfolders(const std::string& folder, std::string* why);
 
 }  // namespace tarnwick

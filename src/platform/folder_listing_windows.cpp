@@ -3,7 +3,6 @@
 #include "platform/folder_listing.h"
 #include "platform/path_text.h"
 #include "platform/quiet_drive_errors_windows.h"
-#include "platform/system_error.h"
 #include "platform/utf16_windows.h"
 
 namespace tarnwick {
@@ -19,10 +18,10 @@ std::optional<std::vector<std::string>> ListSubfolders(const std::string& folder
       ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchLimitToDirectories,
                          nullptr, FIND_FIRST_EX_LARGE_FETCH);
   if (search == INVALID_HANDLE_VALUE) {
-    // A drive's root holds no "." entry: an empty one finds nothing, and is no failure.
+    // An empty drive's root has not even "." in it.
     const DWORD error = ::GetLastError();
     if (error == ERROR_FILE_NOT_FOUND) return names;
-    if (why != nullptr) *why = SystemErrorText(static_cast<int>(error));
+    *why = SystemErrorText(static_cast<int>(error));
     return std::nullopt;
   }
   do {
@@ -32,7 +31,12 @@ std::optional<std::vector<std::string>> ListSubfolders(const std::string& folder
     if ((entry.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0) continue;
     names.push_back(Utf8FromUtf16(name));
   } while (::FindNextFileW(search, &entry));
+  const DWORD error = ::GetLastError();
   ::FindClose(search);
+  if (error != ERROR_NO_MORE_FILES) {
+    *why = SystemErrorText(static_cast<int>(error));
+    return std::nullopt;
+  }
   return names;
 }
 

@@ -1,7 +1,10 @@
 // Modal message boxes: the program's only way of telling the user something went wrong.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "platform/event_log.h"
 
 namespace tarnwick {
 
@@ -18,6 +21,9 @@ struct Message {
   // Why, in the system's words ("No space left on device"), for a log; a box on the screen
   // keeps to the text.
   std::string reason = {};
+  // What it means for the job, for a log and the system's event log, where that is not the
+  // box's own kind: a missing source is an information box, but the job failed.
+  std::optional<EventType> event = std::nullopt;
   friend bool operator==(const Message&, const Message&) = default;
 };
 

@@ -1,6 +1,7 @@
 // Replaces a file without ever leaving it half written: the new contents go to a temporary
-// file beside it, which takes the destination's name only once they are complete. One
-// implementation per system (replacement_file_posix.cpp, ...).
+// file beside it, which takes the destination's name only once they are complete and on the
+// disk. The protocol is written once (replacement_file.cpp) over the steps each system takes in
+// its own way (replacement_steps.h).
 #pragma once
 
 #include <cstddef>
@@ -67,26 +68,39 @@ class ReplacementFile {
   std::int64_t Write(const char* data, std::size_t size);
   bool WriteAll(const char* data, std::size_t size);
   // Starts sending the `chunk` bytes before `written` to the disk and waits for the chunk
-  // before those, so a final flush is short. A hint: it reports nothing.
-  void WriteBehind(std::uint64_t written, std::uint64_t chunk);
-  // What the file system holds of the new contents so far.
-  std::optional<std::uint64_t> WrittenSize() const;
+  // before those, so the final flush is short. False, with Error() set, when the disk failed
+  // to take what was waited for: that error would not be reported again.
+  bool WriteBehind(std::uint64_t written, std::uint64_t chunk);
+  // What the file system holds of the new contents so far; nothing, with Error() set, when it
+  // will not say.
+  std::optional<std::uint64_t> WrittenSize();
 
-  // Committing puts the new file in the place of an existing one, which is then gone: the new
-  // one must be on disk first. False when writing in place.
-  bool ReplacesExistingFile() const { return replaces_existing_ && !in_place_; }
-  bool WritesInPlace() const { return in_place_; }
+  // Only for measuring what the flushes cost: Commit then leaves the data and the name to reach
+  // the disk in the system's own time.
+  void SkipFlushesForMeasuring() { flush_ = false; }
 
-  // Puts the new contents in place. A destination that did not exist when Open ran is never
+  // Puts the new contents in place, on the disk: the data, then the folder entry, are flushed
+  // before this returns true. A destination that did not exist when Open ran is never
   // replaced: if a file took its name meanwhile, this fails and leaves that file alone. Nor is
   // one that existed replaced when its name leads to another file now (a new version saved by
   // another program): that fails with kDestinationReplacedMeanwhile. Where the folder refuses
   // the rename but the destination may be written, the new contents are written over it in
-  // place. With `flush`, the data and the folder entry reach the disk before this returns.
-  bool Commit(bool flush);
+  // place.
+  bool Commit();
 
   // After a successful Commit: the file that now holds the new contents at the destination.
   const std::optional<FileSnapshot>& Committed() const { return committed_; }
+  // What a failure left at the destination.
+  enum class Left {
+    kAsItWas,
+    // Written over in place, or made under its own name in a folder that keeps every name, and
+    // not finished: neither the old file nor the new.
+    kIncomplete,
+    // The new contents, in place of what was there, but a step after that failed (a flush, a
+    // close), so they may not be on the disk.
+    kNewContents,
+  };
+  Left LeftAtDestination() const { return left_; }
 
   // The system's error code of the first failure, or kDestinationReplacedMeanwhile.
   int Error() const { return error_; }
@@ -94,28 +108,34 @@ class ReplacementFile {
   // one that appeared during the write).
   bool NameTaken() const;
 
-  struct Native;  // the system's handles and names, as each system's file defines them
+  // The system's handles and names, as each system's steps define them.
+  struct Native;
+  struct NativeDeleter {
+    void operator()(Native* native) const;
+  };
 
  private:
   bool Fail(int error);
   void Discard();
-  // Steps of Open and Commit, for the systems that need them.
   bool OpenNewInPlace();
-  bool ReplaceExisting(bool flush);
-  bool CommitInPlace(bool flush);
-  // Lets go of the new file once it is in place; `placed_new`: its name is to go again should
-  // that fail.
-  bool Close(bool flush, bool placed_new);
+  bool CommitInPlace();
+  bool WriteOverFromTemporary();
+  bool FinishPlaced(bool placed_new);
+  bool FinishInPlace(Native& file);
 
   std::string destination_;
+  std::string folder_;
   TemporaryFile temporary_;
-  ExistingFile existing_;
-  std::unique_ptr<Native> native_;
+  ExistingFile existing_policy_;
+  std::unique_ptr<Native, NativeDeleter> native_;
+  std::optional<FileSnapshot> existing_;  // the file to replace, as Open found it
   std::optional<FileSnapshot> committed_;
+  std::uint64_t written_ = 0;  // bytes written from the start
   int error_ = 0;
-  bool replaces_existing_ = false;
   bool folder_refused_ = false;
   bool in_place_ = false;
+  Left left_ = Left::kAsItWas;
+  bool flush_ = true;
 };
 
 // The permissions a newly created file gets: 0666 less the umask.

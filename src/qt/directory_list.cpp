@@ -75,9 +75,17 @@ class FolderListModel : public QAbstractListModel {
       case Qt::DisplayRole:
         return QString::fromStdString(list_->NameAt(row));
       case Qt::DecorationRole:
-        return list_->OnChain(row) ? open_icon_ : closed_icon_;
+        switch (list_->IconAt(row)) {
+          case FolderIcon::kOpen:
+            return open_icon_;
+          case FolderIcon::kClosed:
+            return closed_icon_;
+          case FolderIcon::kNone:
+            return {};
+        }
+        return {};
       case Qt::ToolTipRole:
-        return PathAt(index.row());
+        return QString::fromStdString(list_->TipAt(row));
       case kDepthRole:
         return static_cast<int>(list_->DepthAt(row));
       default:

@@ -15,6 +15,9 @@ class SettingsStore {
   virtual ~SettingsStore() = default;
   // The settings file, for one use.
   virtual SettingsFile Open() const = 0;
+  // The file named on the command line (--settings), whose folder is then the job's; empty when
+  // the executable's place gives the file.
+  virtual std::string NamedFile() const { return {}; }
 };
 
 // velmo.ini beside the executable, wherever the executable is right now; for a program in a
@@ -27,6 +30,22 @@ class SettingsBesideExecutable final : public SettingsStore {
 
  private:
   const ExecutableLocation& executable_;
+};
+
+// A running program's: the file --settings named, else the one beside the executable (or the
+// user's, as above).
+class JobSettings final : public SettingsStore {
+ public:
+  JobSettings(const ExecutableLocation& executable, std::string named_file)
+      : beside_(executable), named_file_(std::move(named_file)) {}
+  SettingsFile Open() const override {
+    return named_file_.empty() ? beside_.Open() : SettingsFile(named_file_);
+  }
+  std::string NamedFile() const override { return named_file_; }
+
+ private:
+  SettingsBesideExecutable beside_;
+  std::string named_file_;
 };
 
 }  // namespace tarnwick

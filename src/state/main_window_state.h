@@ -11,6 +11,7 @@
 
 #include "platform/desktop.h"
 #include "platform/drives.h"
+#include "state/copy_outcome.h"
 
 namespace tarnwick {
 
@@ -32,10 +33,11 @@ struct ChooserDrive {
 };
 
 // The subfolders of `folder` as last listed: their names, sorted, without hidden ones. None
-// for a folder that could not be listed.
+// for a folder that could not be listed, and then `error` says why.
 struct FolderListing {
   std::string folder;
   std::shared_ptr<const std::vector<std::string>> subfolders;
+  std::string error = {};
 };
 
 enum class TargetFont { kAsBuilt, kShrunk };
@@ -88,6 +90,9 @@ class MainWindowState {
   // (or shows "DONE") until the option is next switched: the option itself stands on.
   bool AutoExecuteCaptionAsBuilt() const { return auto_execute_caption_as_built_; }
   void SetAutoExecuteCaptionAsBuilt(bool as_built) { auto_execute_caption_as_built_ = as_built; }
+  // What became of the last copy.
+  CopyOutcome LastCopy() const { return last_copy_; }
+  void SetLastCopy(CopyOutcome outcome) { last_copy_ = outcome; }
   bool AutoExecuteEnabled() const { return auto_execute_enabled_; }
   void SetAutoExecuteEnabled(bool enabled) { auto_execute_enabled_ = enabled; }
 
@@ -143,6 +148,7 @@ class MainWindowState {
   TargetFont target_font_ = TargetFont::kAsBuilt;
   std::array<OptionState, kOptionCount> options_{};
   bool copy_done_ = false;
+  CopyOutcome last_copy_ = CopyOutcome::kNone;
   bool auto_execute_caption_as_built_ = false;
   bool auto_execute_enabled_ = true;
   std::string chooser_folder_;

@@ -6,8 +6,15 @@
 
 namespace tarnwick {
 
+namespace {
+
+constexpr const char* kCannotList = "Cannot list: ";
+
+}  // namespace
+
 FolderList::FolderList(const std::string& folder,
-                       std::shared_ptr<const std::vector<std::string>> subfolders) {
+                       std::shared_ptr<const std::vector<std::string>> subfolders,
+                       std::string listing_error) {
   if (!IsAbsolutePath(folder)) return;
   const std::size_t root_length = RootLength(folder);
   std::string path = WithTrailingSeparator(folder.substr(0, root_length));  // "/", "C:\"
@@ -25,7 +32,12 @@ FolderList::FolderList(const std::string& folder,
     start = end + 1;
   }
   subfolder_prefix_ = WithTrailingSeparator(chain_paths_.back());
-  subfolders_ = std::move(subfolders);
+  // Subfolders that could not be listed are none, whatever came with the reason.
+  if (listing_error.empty()) {
+    subfolders_ = std::move(subfolders);
+  } else {
+    listing_error_ = std::move(listing_error);
+  }
 }
 
 std::size_t FirstRowInView(std::size_t own_row, std::size_t rows_in_view) {
@@ -34,14 +46,20 @@ std::size_t FirstRowInView(std::size_t own_row, std::size_t rows_in_view) {
 }
 
 std::string FolderList::PathAt(std::size_t row) const {
-  if (row >= Size()) return {};
+  if (!IsFolderAt(row)) return {};
   if (OnChain(row)) return chain_paths_[row];
   return subfolder_prefix_ + (*subfolders_)[row - ChainLength()];
 }
 
 std::string FolderList::NameAt(std::size_t row) const {
   if (row >= Size()) return {};
-  return OnChain(row) ? chain_names_[row] : (*subfolders_)[row - ChainLength()];
+  if (OnChain(row)) return chain_names_[row];
+  if (!IsFolderAt(row)) return kCannotList + listing_error_;
+  return (*subfolders_)[row - ChainLength()];
+}
+
+std::string FolderList::TipAt(std::size_t row) const {
+  return IsFolderAt(row) ? PathAt(row) : NameAt(row);
 }
 
 }  // namespace tarnwick

@@ -46,8 +46,8 @@ std::string DriveItemText(const Drive& drive) {
 
 FolderList ChooserList(const MainWindowState& state) {
   const FolderListing& listing = state.Listing();
-  return FolderList(state.ChooserFolder(),
-                    listing.folder == state.ChooserFolder() ? listing.subfolders : nullptr);
+  if (listing.folder != state.ChooserFolder()) return FolderList(state.ChooserFolder());
+  return FolderList(state.ChooserFolder(), listing.subfolders, listing.error);
 }
 
 namespace {

@@ -78,8 +78,12 @@ int DirectoryList::RowUnderMouse() const {
 
 void DirectoryList::Draw(const DRAWITEMSTRUCT& item) const {
   const auto row = static_cast<std::size_t>(item.itemID);
+  const FolderIcon icon = folder_list_->IconAt(row);
   DrawIconItem(
-      item, folder_list_->OnChain(row) ? open_folder_icon_ : folder_icon_,
+      item,
+      icon == FolderIcon::kOpen     ? open_folder_icon_
+      : icon == FolderIcon::kClosed ? folder_icon_
+                                    : nullptr,
       Utf16FromUtf8(folder_list_->NameAt(row)),
       placer_.Scaled(layout::kDirIndentPerLevel * static_cast<int>(folder_list_->DepthAt(row))),
       placer_.Dpi());

@@ -121,10 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
                        EventType::kInformation,
                        "<folder>/report.txt moved to <folder>/out/report.txt."},
         UnattendedCase{"MissingSource", true, false, "missing.txt", "out/", 1,
-                       "Information: File to copy not found: <folder>/missing.txt", false, true,
+                       "Error: File to copy not found: <folder>/missing.txt", false, true,
                        EventType::kError, ""},
         UnattendedCase{"FailedCopy", true, true, "report.txt", "busy/", 1,
-                       "Warning: <folder>/report.txt could not be copied. (<folder in the way>)",
+                       "Error: <folder>/report.txt could not be copied. (<folder in the way>)",
                        false, true, EventType::kError, ""},
         UnattendedCase{"TargetGone", true, false, "report.txt", "out/no-such-folder/", 1,
                        "Error: Cannot open the folder <folder>/out/no-such-folder/: <why>", false,
@@ -149,12 +149,24 @@ TEST(RunWithoutWindowUnreadableTest, ASettingsFileThatCannotBeReadSaysSoAndFails
   EXPECT_EQ(log.events, (decltype(log.events){{EventType::kError, ini + ": " + said}}));
 }
 
-// A missing source is an information box on the screen, but in the log the job failed; only a
-// source that could not be deleted after its copy is a warning.
-TEST(EventTypeTest, FollowsWhatBecameOfTheJob) {
+// A copy's message says what it means for the job, whatever its box looks like; other messages
+// go by their box.
+TEST(EventTypeTest, FollowsWhatBecameOfTheJobElseTheBox) {
   const std::pair<Message, EventType> cases[] = {
-      {{MessageIcon::kInformation, "Information", "File to copy not found"}, EventType::kError},
-      {{MessageIcon::kWarning, "Warning", "C:\\r.txt could not be copied."}, EventType::kError},
+      {{MessageIcon::kInformation,
+        "Information",
+        "File to copy not found",
+        Answer::kYes,
+        {},
+        EventType::kError},
+       EventType::kError},
+      {{MessageIcon::kWarning,
+        "Warning",
+        "C:\\r.txt could not be copied.",
+        Answer::kYes,
+        {},
+        EventType::kError},
+       EventType::kError},
       {{MessageIcon::kWarning, "Warning", "C:\\r.txt could not be deleted."}, EventType::kWarning},
       {{MessageIcon::kError, "Hollenby Tarnwick", "Unable to write to C:\\velmo.ini"},
        EventType::kError},
@@ -177,8 +189,9 @@ TEST(UnattendedLogTest, AMoveWhoseSourceStaysIsRecordedAsACopy) {
   unattended.PaintTargetNow();
   state.SetTargetText("D:\\out\\");
   state.SetCopyDone(true);
+  state.SetLastCopy(CopyOutcome::kSourceKept);
   unattended.Show({MessageIcon::kWarning, "Warning", "C:\\r.txt could not be deleted.",
-                   Answer::kYes, "it changed during the copy"});
+                   Answer::kYes, "it changed during the copy", EventType::kWarning});
   unattended.RecordCompletedCopy();
 
   const std::string ini = world.folder / "app/velmo.ini";
@@ -189,25 +202,60 @@ TEST(UnattendedLogTest, AMoveWhoseSourceStaysIsRecordedAsACopy) {
                 {EventType::kInformation, ini + ": C:\\r.txt copied to D:\\out\\r.txt."}}));
 }
 
-TEST(StartupExitStatusTest, OnlyADueCopyThatDidNotCompleteFails) {
+// A scheduler learns from the status whether the due copy completed, and whether a move had to
+// keep its source.
+TEST(StartupExitStatusTest, FollowsWhatBecameOfADueCopy) {
   testing::ScriptedWorld world;
   MainWindowState state("/");
   const std::string ini = world.folder / "app/velmo.ini";
   struct Case {
     const char* immediate;
-    OptionState auto_execute;
-    bool copy_done;
+    CopyOutcome copy;
     int status;
   };
   for (const Case& c :
-       {Case{"1", OptionState::kAsBuilt, true, 0}, Case{"1", OptionState::kAsBuilt, false, 1},
-        Case{"0", OptionState::kOff, false, 0}, Case{"0", OptionState::kOff, true, 0}}) {
+       {Case{"1", CopyOutcome::kCopied, 0}, Case{"1", CopyOutcome::kMoved, 0},
+        Case{"1", CopyOutcome::kSourceKept, 3}, Case{"1", CopyOutcome::kFailed, 1},
+        Case{"1", CopyOutcome::kSourceMissing, 1}, Case{"1", CopyOutcome::kUnconfirmed, 1},
+        Case{"1", CopyOutcome::kCancelled, 1}, Case{"1", CopyOutcome::kNone, 1},
+        Case{"0", CopyOutcome::kNone, 0}, Case{"0", CopyOutcome::kFailed, 0}}) {
     WriteFile(ini, std::string("[Execution]\nImmediate=") + c.immediate + "\n");
-    state.SetAutoExecute(c.auto_execute);
-    state.SetCopyDone(c.copy_done);
+    state.SetLastCopy(c.copy);
     EXPECT_EQ(StartupExitStatus(state, world.settings), c.status)
-        << c.immediate << " " << AutoExecuteCaption(state);
+        << c.immediate << " " << static_cast<int>(c.copy);
   }
+}
+
+// A move that copied its file but could not delete the source: the copy is recorded, the
+// warning says why the source stayed, and the run ends with a status of its own.
+TEST(RunWithoutWindowKeptSourceTest, AMoveThatKeepsItsSourceEndsWithStatus3) {
+  testing::ScriptedWorld world;
+  fs::create_directories(world.folder.Path() / "src");
+  fs::create_directories(world.folder.Path() / "out");
+  const std::string source = world.folder / "src/report.txt";
+  WriteFile(source, "report");
+  const std::string ini = world.folder / "app/velmo.ini";
+  WriteFile(ini, "[Execution]\nImmediate=1\n[Delete]\nAuto=1\n[Files]\nSource=" + source +
+                     "\nTarget=" + world.folder / "out/" + "\n");
+  std::ostringstream errors;
+  RecordingEventLog log;
+  const ProgramServices program(world.clock, LocaleFormats{}, world.executable);
+  {
+    // Nothing in it may be deleted either.
+    const testing::FolderTakingNoNewFiles locked(world.folder / "src");
+    if (!locked.Made()) GTEST_SKIP() << locked.Reason();
+    EXPECT_EQ(RunWithoutWindow(program, errors, &log), kExitSourceKept);
+  }
+  EXPECT_EQ(ReadFile(world.folder / "out/report.txt"), "report");
+  EXPECT_EQ(ReadFile(source), "report");
+  EXPECT_NE(errors.str().find(": Warning: " + source + " could not be deleted. ("),
+            std::string::npos)
+      << errors.str();
+  ASSERT_EQ(log.events.size(), 2u);
+  EXPECT_EQ(log.events[0].first, EventType::kWarning);
+  EXPECT_EQ(log.events[1],
+            (std::pair{EventType::kInformation,
+                       ini + ": " + source + " copied to " + world.folder / "out/report.txt."}));
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <system_error>
 
 #include "copy/copy_test_fixture.h"
+#include "platform/system_error.h"
 #include "settings/settings_file.h"
 #include "support/test_support.h"
 
@@ -296,14 +298,34 @@ TEST_F(CopyCommandTest, MissingSourceIsReportedAndNothingChanges) {
     state_.SetAutoDelete(OptionState::kOn);
     Button1Click(state_, services);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0],
+    const Message& shown = boxes.shown[0];
+    EXPECT_EQ((Message{shown.icon, shown.caption, shown.text}),
               (Message{MessageIcon::kInformation, "Information", "File to copy not found"}));
+    // However the box looks, the job failed.
+    EXPECT_EQ(shown.event, EventType::kError);
+    EXPECT_EQ(state_.LastCopy(), CopyOutcome::kSourceMissing);
     EXPECT_EQ(AutoExecuteCaption(state_), "Auto Execute");
     EXPECT_TRUE(state_.CopyEnabled());
     EXPECT_EQ(state_.TargetText(), Out(""));
     EXPECT_TRUE(FilesIn(out_).empty());
   }
   EXPECT_TRUE(fs::is_directory(folder / "src"));
+}
+
+// A source that is there but cannot be looked at (a loop of links here; a failing disk or an
+// unreadable folder elsewhere) is no missing file: the warning says it could not be copied, and
+// the log why.
+TEST_F(CopyCommandTest, SourceThatCannotBeLookedAtIsNoMissingFile) {
+  if (!testing::kPosix)
+    GTEST_SKIP() << "a loop of symbolic links, which anyone may make, is Linux's";
+  const std::string loop = folder / "src/loop.txt";
+  fs::create_symlink(NativePath(loop), NativePath(loop));
+  state_.SetSourceText(loop);
+  Button1Click(state_, services);
+  ExpectWarning(loop + " could not be copied.", SystemErrorText(ELOOP));
+  EXPECT_EQ(state_.LastCopy(), CopyOutcome::kFailed);
+  EXPECT_EQ(boxes.shown[0].event, EventType::kError);
+  EXPECT_TRUE(FilesIn(out_).empty());
 }
 
 TEST_F(CopyCommandTest, MissingTargetFolderIsAWarning) {

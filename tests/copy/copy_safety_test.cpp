@@ -367,6 +367,32 @@ TEST_F(CopyCommandTest, FolderThatTakesNoNewFileGetsTheCopyWrittenInPlace) {
   }
 }
 
+// Written over in place, a copy that fails on the way leaves a file that is neither the earlier
+// copy nor the new one: the warning says so, instead of the plain one that promises the earlier
+// copy stands, and a move keeps its source.
+TEST_F(CopyCommandTest, FailureWhileWritingInPlaceSaysTheDestinationIsIncomplete) {
+  WriteFile(Out("report.txt"), std::string(6 * kCopyBlockSize, 'e'));
+  WriteFile(source_, Blocks(6));
+  state_.SetAutoDelete(kMove);
+  int calls = 0;
+  services.write_block = [&calls](ReplacementFile& output, const char* data, std::size_t size) {
+    return output.Write(data, ++calls == 3 ? size / 2 : size);
+  };
+  {
+    const testing::FolderTakingNoNewFiles locked(out_);
+    if (!locked.Made()) GTEST_SKIP() << locked.Reason();
+    Button1Click(state_, services);
+  }
+  ExpectWarning(source_ +
+                    " could not be copied, and the file at the destination is left "
+                    "incomplete.",
+                "the disk took only part of a block");
+  EXPECT_EQ(state_.LastCopy(), CopyOutcome::kIncomplete);
+  EXPECT_EQ(boxes.shown[0].event, EventType::kError);
+  EXPECT_EQ(ReadFile(source_), Blocks(6));
+  EXPECT_EQ(AutoExecuteCaption(state_), "Auto Execute");
+}
+
 // A folder that takes new names but never lets one go (chattr +a): a copy over an earlier one
 // is written in place, and nothing is left behind that could never be removed.
 TEST_F(CopyCommandTest, AppendOnlyFolderGetsItsCopiesAndNoNameItCannotRemove) {
@@ -473,6 +499,29 @@ TEST_F(CopyCommandTest, FolderWeMayNotWriteGetsTheCopyWrittenInPlaceUnlessTheFil
     EXPECT_EQ(ReadFile(destination), c.overwritten ? "twelve bytes" : "earlier");
     EXPECT_EQ(FilesIn(out_), std::vector<std::string>{"report.txt"});
   }
+}
+
+// A drop box: a folder its users may write into and pass through but not read. A copy into it
+// is made whole and on the disk: the folder itself cannot be opened to be flushed, so the
+// volume is, and the copy is not taken back for want of that flush.
+TEST_F(CopyCommandTest, DropBoxFolderGetsItsCopy) {
+  constexpr unsigned kNobody = 65534;
+  if (!testing::kPosix) GTEST_SKIP() << "Linux's users and permission bits";
+  if (!testing::posix::RunningAsRoot()) GTEST_SKIP() << "needs root to act as another user";
+  fs::permissions(folder.Path(), fs::perms(0755));
+  fs::permissions(folder / "src", fs::perms(0755));
+  fs::permissions(source_, fs::perms(0644));
+  fs::permissions(folder / "app", fs::perms(0777));
+  fs::permissions(out_, fs::perms(0333));
+  const int status = testing::posix::RunAs(kNobody, [&] {
+    Button1Click(state_, services);
+    return boxes.shown.empty() && state_.LastCopy() == CopyOutcome::kCopied ? 0 : 1;
+  });
+  fs::permissions(out_, fs::perms(0755));
+  ASSERT_NE(status, 77) << "cannot become another user";
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadFile(Out("report.txt")), "twelve bytes");
+  EXPECT_EQ(FilesIn(out_), std::vector<std::string>{"report.txt"});
 }
 
 // The stored form of a POSIX access control list (the "system.posix_acl_*" attributes).

@@ -1,6 +1,7 @@
 // Copies, replacements, moves and settings writes on the file systems backups really go to,
 // each with its own ways to lose a file: FAT stores no modes, FAT and exFAT keep times to a
-// second or two, and a bindfs view (as a loopback network mount) hides which file is which.
+// second or two, a bindfs view hides which file is which, and an sshfs share also numbers a file
+// anew after a link or a rename and keeps what it read while the server's side changes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@ using testing::ActBeforeBlock;
 using testing::Blocks;
 using testing::CopyCommandTest;
 using testing::FileSystemKind;
+using testing::Inside;
 using testing::kCopy;
 using testing::kMove;
 using testing::MountedFileSystem;
@@ -138,8 +140,77 @@ TEST_P(FileSystemTest, SettingsFileIsWrittenAgainAndAgain) {
 INSTANTIATE_TEST_SUITE_P(Mounted, FileSystemTest,
                          ::testing::Values(FileSystemKind::kTmpfs, FileSystemKind::kExt4,
                                            FileSystemKind::kFat32, FileSystemKind::kExfat,
-                                           FileSystemKind::kBindfsView),
+                                           FileSystemKind::kBindfsView, FileSystemKind::kSshfs),
                          [](const auto& info) { return std::string(testing::NameOf(info.param)); });
+
+// An sshfs share from an sshd on 127.0.0.1, and the server's own side of it, where a change is
+// made as another client of the share would make it.
+class SshfsTest : public CopyCommandTest {
+ protected:
+  void SetUp() override {
+    share_ = std::make_unique<MountedFileSystem>(FileSystemKind::kSshfs, PathText(folder.Path()));
+    if (!share_->Mounted()) GTEST_SKIP() << share_->Reason();
+    fs::create_directories(share_->Real() + "/src");
+    fs::create_directories(share_->Real() + "/out");
+  }
+
+  std::string OnShare(std::string_view path) const { return Inside(share_->Folder(), path); }
+  std::string OnServer(std::string_view path) const { return Inside(share_->Real(), path); }
+
+  // A move of `source` into `target`, which is to end with the source gone: the box shown, if any.
+  void Move(const std::string& source, const std::string& target, const std::string& contents) {
+    boxes.shown.clear();
+    state_.SetCopyDone(false);
+    Rewrite(source, contents);
+    state_.SetSourceText(source);
+    state_.SetTargetText(target);
+    state_.SetAutoDelete(kMove);
+    Button1Click(state_, services);
+  }
+
+  // Unmounted, and its sshd stopped, before the temporary folder goes.
+  std::unique_ptr<MountedFileSystem> share_;
+};
+
+TEST_F(SshfsTest, MovesFromTheShareAndOntoIt) {
+  struct Case {
+    const char* what;
+    std::string source;
+    std::string target;
+  };
+  const Case cases[] = {
+      {"from the share to a local folder", OnShare("src/report.txt"), out_},
+      {"from a local folder onto the share", source_, OnShare("out")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string original = Blocks(6);
+    Move(c.source, c.target, original);
+
+    EXPECT_TRUE(boxes.shown.empty())
+        << boxes.shown.front().text << " (" << boxes.shown.front().reason << ")";
+    EXPECT_EQ(ReadFile(Inside(c.target, "report.txt")), original);
+    EXPECT_FALSE(fs::exists(c.source));
+    EXPECT_EQ(FilesIn(c.target), std::vector<std::string>{"report.txt"});
+    EXPECT_EQ(AutoExecuteCaption(state_), "DONE");
+  }
+}
+
+// Another client saves into the source while it is copied. sshfs serves the mount's reads of the
+// file from what it already holds, so only a read that reaches the server shows the edit.
+TEST_F(SshfsTest, MoveKeepsASourceEditedOnTheServerDuringTheCopy) {
+  const std::string original = Blocks(6);
+  services.write_block = ActBeforeBlock(3, [&] {
+    std::fstream(OnServer("src/report.txt"), std::ios::in | std::ios::out | std::ios::binary)
+        << "EDITED";
+  });
+  Move(OnShare("src/report.txt"), out_, original);
+
+  ExpectWarning(OnShare("src/report.txt") + " could not be deleted.");
+  EXPECT_EQ(ReadFile(OnServer("src/report.txt")).substr(0, 6), "EDITED");
+  EXPECT_EQ(ReadFile(Out("report.txt")), original);
+  EXPECT_EQ(AutoExecuteCaption(state_), "DONE");
+}
 
 // A target folder that is another view of the source's own folder, where the file system cannot
 // tell the two names are one file, and where no new file may be made: the copy is written over

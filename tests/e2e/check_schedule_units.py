@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Checks the systemd user units that the README and the manual page tell people to write,
 exactly as written there, with systemd-analyze --user verify, against a home folder holding the
-job's program.
+job's program or, for the installed program (/usr/bin/tarnwick --settings %h/...), the job's
+settings file, the built program standing in for the installed one.
 
 Usage: /usr/bin/python3 tests/e2e/check_schedule_units.py <README.md> <path-to-tarnwick>
            [<tarnwick.1.gz>]
@@ -57,20 +58,31 @@ def verify(what, texts, exe):
         return 1
     service = texts["tarnwick-nightly.service"]
     failures = 0
-    for needed in ("Type=oneshot", "UnsetEnvironment=DISPLAY WAYLAND_DISPLAY"):
+    # A copy stuck on a dead mount must not keep the unit starting, which skips every later run.
+    for needed in ("Type=oneshot", "UnsetEnvironment=DISPLAY WAYLAND_DISPLAY",
+                   "TimeoutStartSec="):
         if needed not in service:
             print(f"FAIL  {what}: the service lacks {needed}")
             failures += 1
 
     home = tempfile.mkdtemp(prefix="tarnwick-units-")
     try:
-        command = re.search(r"^ExecStart=%h/(\S+)$", service, re.M)
-        if command is None:
-            print(f"FAIL  {what}: the service's ExecStart is not a program in the home folder")
+        installed = re.search(r"^ExecStart=/usr/bin/tarnwick --settings %h/(\S+)$", service, re.M)
+        portable = re.search(r"^ExecStart=%h/(\S+)$", service, re.M)
+        if installed is not None:
+            job_file = os.path.join(home, installed.group(1))
+            os.makedirs(os.path.dirname(job_file))
+            open(job_file, "w").close()
+            service = service.replace("/usr/bin/tarnwick", exe)
+            texts = dict(texts, **{"tarnwick-nightly.service": service})
+        elif portable is not None:
+            job_program = os.path.join(home, portable.group(1))
+            os.makedirs(os.path.dirname(job_program))
+            shutil.copy2(exe, job_program)
+        else:
+            print(f"FAIL  {what}: the service's ExecStart is neither the installed program with "
+                  "--settings nor a program in the home folder")
             return failures + 1
-        job_program = os.path.join(home, command.group(1))
-        os.makedirs(os.path.dirname(job_program))
-        shutil.copy2(exe, job_program)
         units = os.path.join(home, ".config/systemd/user")
         os.makedirs(units)
         for unit, text in texts.items():

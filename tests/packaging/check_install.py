@@ -2,14 +2,17 @@
 """Installs a build as a package stages it (DESTDIR, prefix /usr) in a temporary folder and
 checks what a desktop and a packager see.
 
-usage: check_install.py CMAKE CPACK SOURCE_DIR BUILD_DIR VERSION APP_ID [--deb]
+usage: check_install.py CMAKE SOURCE_DIR BUILD_DIR VERSION APP_ID [--deb]
 
 The installed tree: files in their places, named consistently; the desktop entry and the
 metainfo pass their validators; the copyright file holds the licence; the manual page renders
 and says what --help says; --help and --version answer without a display and leave every
-settings file alone, and the installed program keeps its settings in the user's folder. With
---deb, also builds the Debian package and checks its version, its dependencies and what lintian
-says of it.
+settings file alone, and the installed program keeps its settings in the user's folder; the
+program has no library search path of its own. With --deb instead, builds the Debian package
+from debian/ as a distribution does (scripts/build-deb.sh: dpkg-buildpackage -us -uc -b in a
+clean copy of the source inside BUILD_DIR/debian-package) and checks that it installs the same
+files, its version, its dependencies, its program, and what lintian says of it and of the source
+package.
 """
 
 import gzip
@@ -19,6 +22,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import xml.etree.ElementTree as ElementTree
 
 failures = []
@@ -54,7 +58,42 @@ def contains_run(haystack, needle):
     return any(haystack[i:i + width] == needle for i in range(len(haystack) - width + 1))
 
 
-def check_installed_tree(prefix, app_id, source):
+def check_no_search_path(program, work, what):
+    """No RPATH or RUNPATH, and a bogus Qt library in the folder it starts from, or beside it, is
+    never loaded."""
+    dynamic = run(["readelf", "-d", program]).stdout
+    paths = [line.strip() for line in dynamic.splitlines() if "RPATH" in line or "RUNPATH" in line]
+    print(f"readelf -d {what}: {'no RPATH or RUNPATH' if not paths else paths}")
+    check("NEEDED" in dynamic and not paths, f"{what} carries no library search path: {paths}")
+    planted = tempfile.mkdtemp(prefix="planted-", dir=work)
+    with open(os.path.join(planted, "libQt6Core.so.6"), "wb") as bogus:
+        bogus.write(b"not a library\n")
+    beside = os.path.join(planted, "tarnwick")
+    shutil.copy2(program, beside)
+    for started in (program, beside):
+        result = run([started, "--version"], cwd=planted, env=without_display({}), timeout=30)
+        check(result.returncode == 0, f"{what} runs beside a bogus libQt6Core.so.6: "
+                                      f"{result.returncode} {result.stderr}")
+
+
+def installed_files(root):
+    """The files under `root`, as paths relative to it."""
+    return sorted(os.path.relpath(os.path.join(folder, name), root)
+                  for folder, _, names in os.walk(root) for name in names)
+
+
+# AppStream's remarks left on purpose, with the reason.
+APPSTREAM_ALLOWED = {
+    # The id is the project page's domain (tw.example) reversed; AppStream does not know
+    # "example" as a top-level domain.
+    "cid-maybe-not-rdns",
+    # <developer> is AppStream 1.0's; Debian 12's 0.16 knows only <developer_name>, which the
+    # file carries too.
+    "unknown-tag",
+}
+
+
+def check_installed_tree(prefix, app_id, source, version):
     for path in ("bin/tarnwick",
                  f"share/applications/{app_id}.desktop",
                  f"share/icons/hicolor/scalable/apps/{app_id}.svg",
@@ -74,9 +113,20 @@ def check_installed_tree(prefix, app_id, source):
     check(entry.get("Exec", "").split()[:1] == ["tarnwick"], f"Exec= starts tarnwick: {entry}")
 
     metainfo = os.path.join(prefix, f"share/metainfo/{app_id}.metainfo.xml")
-    result = run(["appstreamcli", "validate", "--no-net", metainfo])
-    check(result.returncode == 0, f"appstreamcli validate: {result.stdout}{result.stderr}")
+    result = run(["appstreamcli", "validate", "--pedantic", "--no-net", metainfo])
+    remarks = [line for line in result.stdout.splitlines() if re.match(r"[EWIP]: ", line)]
+    check(result.returncode == 0 and all(
+        line.split()[2] in APPSTREAM_ALLOWED for line in remarks),
+        f"appstreamcli validate --pedantic: {result.stdout}{result.stderr}")
     component = ElementTree.parse(metainfo).getroot()
+    release = component.find("releases/release")
+    check(release is not None and release.get("version") == version
+          and re.fullmatch(r"\d{4}-\d\d-\d\d", release.get("date", "")),
+          f"metainfo names this release and its date: {release}")
+    check(component.findtext("developer/name") == "Hollenby", "metainfo names the developer")
+    description = " ".join(component.find("description").itertext())
+    check("do not overwrite" not in description and "same second" in description,
+          f"metainfo says what Auto Name does within one second: {description}")
     check(component.findtext("id") == app_id, "metainfo id is the application id")
     check(component.findtext("launchable") == f"{app_id}.desktop",
           "metainfo launches the installed desktop entry")
@@ -109,7 +159,8 @@ def check_program(prefix, work, version):
         check(result.returncode == 0, f"{argument} exits 0: {result.returncode}")
         check(result.stderr == "", f"{argument} writes nothing to standard error: {result.stderr}")
         answers[argument] = result.stdout
-    check(answers["--version"] == f"tarnwick {version}\n", f"--version: {answers['--version']!r}")
+    check(answers["--version"].startswith(f"tarnwick {version}\nCopyright (c) "),
+          f"--version: {answers['--version']!r}")
     help_text = answers["--help"]
     check(help_text.startswith("Usage: tarnwick"), f"--help starts with its usage: {help_text!r}")
     # Installed, it keeps its settings in the user's folder though it may write its own folder
@@ -155,6 +206,12 @@ def check_read_only_install(prefix, work):
 
 def check_manual_page(prefix, help_text):
     page = os.path.join(prefix, "share/man/man1/tarnwick.1.gz")
+    result = run(["mandoc", "-T", "lint", "-W", "all", page])
+    check(result.returncode == 0 and not (result.stdout + result.stderr).strip(),
+          f"mandoc -T lint -W all: {result.stdout}{result.stderr}")
+    with gzip.open(page, "rt") as source:
+        title = source.readline()
+    check(re.match(r'\.TH TARNWICK 1 \d{4}-\d\d-\d\d "tarnwick ', title), f"a dated .TH: {title}")
     # No hyphenation or justification, in plain ASCII, so words come out as written.
     result = run(["man", "--warnings", "--no-hyphenation", "--no-justification", "-l", page],
                  env=dict(os.environ, LC_ALL="C", MANWIDTH="80", MAN_KEEP_FORMATTING=""))
@@ -173,14 +230,15 @@ def check_manual_page(prefix, help_text):
         elif heading:
             sections[heading] += line + "\n"
     check(list(sections) == ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS",
-                             "ENVIRONMENT", "FILES", "EXAMPLES", "SEE ALSO"],
+                             "DIAGNOSTICS", "ENVIRONMENT", "FILES", "EXAMPLES", "SEE ALSO"],
           f"the page's sections: {list(sections)}")
     for heading, wanted in {
         "ENVIRONMENT": ["DISPLAY", "WAYLAND_DISPLAY", "XDG_CONFIG_HOME", "LC_ALL", "LC_TIME",
-                        "LANG"],
+                        "LANG", "JOURNAL_STREAM", "DBUS_SESSION_BUS_ADDRESS"],
+        "DIAGNOSTICS": ["File to copy not found", "could not be copied", "journalctl -p err"],
         "FILES": ["[Files] Source", "[Files] Target", "[Execution] Immediate", "[Delete] Auto",
                   "[Name] Auto"],
-        "EXAMPLES": ["tarnwick-nightly.timer", "crontab -e"],
+        "EXAMPLES": ["tarnwick-nightly.timer", "crontab -e", "--settings", "TimeoutStartSec=1h"],
     }.items():
         text = " ".join(words(sections.get(heading, "")))
         for name in wanted:
@@ -196,25 +254,28 @@ def check_manual_page(prefix, help_text):
               "the manual page holds this part of --help:\n" + "\n".join(lines))
 
 
-def check_debian_package(cpack, build, work, version):
-    output = os.path.join(work, "deb")
-    result = run([cpack, "--config", os.path.join(build, "CPackConfig.cmake"), "-G", "DEB",
-                  "-B", output])
-    check(result.returncode == 0, f"cpack -G DEB: {result.stdout}{result.stderr}")
+def check_debian_package(source, build, work, version, staged):
+    """dpkg-buildpackage -us -uc -b from debian/, as a distribution builds it."""
+    output = os.path.join(build, "debian-package")
+    started = time.monotonic()
+    result = run([os.path.join(source, "scripts/build-deb.sh"), "--source", output])
+    print(f"scripts/build-deb.sh --source: {time.monotonic() - started:.0f} s")
+    check(result.returncode == 0, f"dpkg-buildpackage: {result.stdout[-3000:]}{result.stderr}")
     architecture = run(["dpkg", "--print-architecture"]).stdout.strip()
-    packages = [name for name in os.listdir(output) if name.endswith(".deb")]
-    check(packages == [f"tarnwick_{version}_{architecture}.deb"],
-          f"one package, named for {version}: {packages}")
-    if not packages:
+    packages = sorted(name for name in os.listdir(output) if name.endswith(".deb"))
+    check(packages == [f"tarnwick-dbgsym_{version}_{architecture}.deb",
+                       f"tarnwick_{version}_{architecture}.deb"],
+          f"the package and its debug symbols, named for {version}: {packages}")
+    package = os.path.join(output, f"tarnwick_{version}_{architecture}.deb")
+    if not os.path.exists(package):
         return
-    package = os.path.join(output, packages[0])
     fields = {}
     for field in ("Version", "Depends", "Recommends", "Maintainer", "Description"):
         fields[field] = run(["dpkg-deb", "-f", package, field]).stdout.strip()
     check(fields["Version"] == version, f"package version {fields['Version']}")
     depends = {item.split()[0] for item in fields["Depends"].split(", ")}
-    for needed in ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libstdc++6", "libc6",
-                   "libqt6svg6"):
+    for needed in ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libqt6dbus6", "libstdc++6",
+                   "libc6", "libqt6svg6"):
         check(needed in depends, f"package depends on {needed}: {fields['Depends']}")
     # The program runs without these: a stand-in font, XWayland.
     recommends = set(fields["Recommends"].split(", "))
@@ -222,17 +283,26 @@ def check_debian_package(cpack, build, work, version):
           f"recommends, does not depend on, the font and Wayland: {fields}")
     check(fields["Maintainer"] != "" and fields["Description"] != "",
           f"maintainer and description set: {fields}")
-    contents = run(["dpkg-deb", "-c", package]).stdout
-    check("./usr/bin/tarnwick" in contents and "./usr/share/man/man1/tarnwick.1.gz" in contents,
-          f"package installs under /usr: {contents}")
-    check_changelog(package, work, version)
-    check_lintian(package)
 
-
-def check_changelog(package, work, version):
-    """The release history's newest entry is this version."""
     unpacked = os.path.join(work, "unpacked")
     subprocess.run(["dpkg-deb", "-x", package, unpacked], check=True)
+    check(installed_files(unpacked) == ["usr/" + path for path in installed_files(staged)],
+          f"the package installs what cmake --install does:\n{installed_files(unpacked)}\n"
+          f"{installed_files(staged)}")
+    for path in installed_files(staged):
+        if path.startswith(("share/doc/", "bin/")):
+            continue  # compressed by another tool; stripped
+        with open(os.path.join(staged, path), "rb") as a, \
+                open(os.path.join(unpacked, "usr", path), "rb") as b:
+            check(a.read() == b.read(), f"the package's {path} is the installed one")
+    check_no_search_path(os.path.join(unpacked, "usr/bin/tarnwick"), work, "the packaged program")
+    check_changelog(unpacked, version)
+    check_lintian([os.path.join(output, f"tarnwick_{version}_{architecture}.changes"),
+                   os.path.join(output, f"tarnwick_{version}.dsc")])
+
+
+def check_changelog(unpacked, version):
+    """The release history's newest entry is this version."""
     with gzip.open(os.path.join(unpacked, "usr/share/doc/tarnwick/changelog.gz"), "rt") as file:
         first = file.readline()
     check(first.startswith(f"tarnwick ({version}) "), f"the changelog starts with {version}: {first}")
@@ -240,17 +310,18 @@ def check_changelog(package, work, version):
 
 # Info tags left on purpose, with the reason.
 LINTIAN_ALLOWED = {
-    # Words run together in the program's data, not in any text: the optimiser keeps the first
-    # 16 bytes of "Auto Execute: Off" apart from its last one, next to "The source ...".
+    # Words run together in the program's data, not in any text: the optimiser keeps pieces of
+    # neighbouring strings ("Auto Name: Off", ...) apart, and the checker reads them as one.
     "spelling-error-in-binary",
 }
 
 
-def check_lintian(package):
+def check_lintian(files):
     """Clean by Debian's own checker, pedantic and informational tags included."""
     result = run(["lintian", "--pedantic", "--display-info", "--fail-on", "none",
-                  "--no-tag-display-limit", package], timeout=120)
+                  "--tag-display-limit", "0", *files], timeout=300)
     tags = [line for line in result.stdout.splitlines() if re.match(r"[EWIPX]: ", line)]
+    print("lintian --pedantic --display-info:", "\n".join(tags) if tags else "no tags")
     check(result.returncode == 0, f"lintian runs: {result.returncode} {result.stderr}")
     unexpected = [line for line in tags
                   if not (line.startswith("I: ") and line.split()[2] in LINTIAN_ALLOWED)]
@@ -258,8 +329,8 @@ def check_lintian(package):
 
 
 def main():
-    cmake, cpack, source, build, version, app_id = sys.argv[1:7]
-    deb = "--deb" in sys.argv[7:]
+    cmake, source, build, version, app_id = sys.argv[1:6]
+    deb = "--deb" in sys.argv[6:]
     work = tempfile.mkdtemp(prefix="tarnwick-install-")
     try:
         # Staged as a package is: what the program finds beside itself is the same.
@@ -270,12 +341,16 @@ def main():
         if result.returncode != 0:
             print(result.stdout, result.stderr)
             return 1
-        check_installed_tree(prefix, app_id, source)
-        help_text = check_program(prefix, work, version)
-        check_read_only_install(prefix, work)
-        check_manual_page(prefix, help_text)
         if deb:
-            check_debian_package(cpack, build, work, version)
+            check_debian_package(source, build, work, version, prefix)
+        else:
+            check_installed_tree(prefix, app_id, source, version)
+            check_no_search_path(os.path.join(build, "tarnwick"), work, "the built program")
+            check_no_search_path(os.path.join(prefix, "bin/tarnwick"), work,
+                                 "the installed program")
+            help_text = check_program(prefix, work, version)
+            check_read_only_install(prefix, work)
+            check_manual_page(prefix, help_text)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print(f"{len(failures)} failed" if failures else "all checks passed")

@@ -71,7 +71,7 @@ TEST(ReplacementFileTest, NeverReplacesAFileThatAppearedAfterOpen) {
       EXPECT_EQ(TemporaryNamesIn(folder.Path()).size(), TemporaryNamesWhileWriting(kind));
       if (c.meanwhile) WriteFile(destination, *c.meanwhile);
 
-      EXPECT_EQ(file.Commit(/*flush=*/true), c.committed);
+      EXPECT_EQ(file.Commit(), c.committed);
       if (!c.committed) {
         EXPECT_EQ(file.Error(), testing::kNameTakenError);
       }
@@ -111,12 +111,12 @@ TEST(ReplacementFileTest, KilledWritersFileIsRemovedByTheNextWriteOnceNobodyHold
     ASSERT_EQ(leftover.size(), TemporaryNamesWhileWriting(kind));
 
     ReplacementFile beside(folder / "beside.txt");
-    ASSERT_TRUE(beside.Open() && beside.WriteAll("x", 1) && beside.Commit(false));
+    ASSERT_TRUE(beside.Open() && beside.WriteAll("x", 1) && beside.Commit());
     EXPECT_EQ(TemporaryNamesIn(folder.Path()), leftover) << "removed under a running writer";
 
     writer.Kill();
     ReplacementFile next(folder / "next.txt");
-    ASSERT_TRUE(next.Open() && next.WriteAll("y", 1) && next.Commit(false));
+    ASSERT_TRUE(next.Open() && next.WriteAll("y", 1) && next.Commit());
     EXPECT_EQ(NamesIn(folder.Path()), (std::vector<std::string>{"beside.txt", "next.txt"}));
   }
 }
@@ -136,7 +136,7 @@ TEST(ReplacementFileTest, AppendOnlyFolderIsLeftWithNoTemporaryName) {
         ASSERT_TRUE(file.OpenInPlace());
       }
       ASSERT_TRUE(file.WriteAll(contents.data(), contents.size()));
-      ASSERT_TRUE(file.Commit(/*flush=*/true));
+      ASSERT_TRUE(file.Commit());
       EXPECT_EQ(ReadFile(folder / "file.txt"), contents);
       EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"file.txt"});
     }

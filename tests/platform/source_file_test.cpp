@@ -29,7 +29,7 @@ TEST(SourceFileTest, SizesPastFourGibibytesAreWhole) {
     EXPECT_EQ(named->kind, FileKind::kRegular);
     SourceFile opened;
     ASSERT_TRUE(opened.Open(path));
-    ASSERT_TRUE(opened.Snapshot().has_value());
+    ASSERT_TRUE(opened.Snapshot().Ok());
     EXPECT_EQ(opened.Snapshot()->size, size);
     EXPECT_TRUE(opened.Snapshot()->SameFileAs(*named));
   }

@@ -4,7 +4,7 @@
 #include <signal.h>
 
 #include "platform/replacement_file.h"
-#include "platform/temporary_files_posix.h"
+#include "platform/temporary_files_linux.h"
 #include "support/child_process.h"
 #include "support/test_support.h"
 

@@ -5,12 +5,14 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "chooser/folder_questions.h"
+#include "support/chooser_list.h"
 #include "support/test_support.h"
 
 namespace tarnwick {
@@ -59,12 +61,9 @@ class DirectoryListTest : public ::testing::Test {
   }
 
   // Shows `folder` as the window does: its subfolders as the chooser's question to the drive
-  // lists them.
+  // lists them, or why it could not.
   void ShowFolder(const std::string& folder) {
-    const FolderAnswer answer =
-        AnswerOf({.purpose = FolderQuestion::Purpose::kList, .folder = folder});
-    list_.Show(std::make_shared<const FolderList>(
-        folder, std::make_shared<const std::vector<std::string>>(answer.subfolders)));
+    list_.Show(std::make_shared<const FolderList>(testing::ChooserListOf(folder)));
     shown_ = folder;
   }
 
@@ -224,6 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct UnlistableCase {
   const char* name;
   std::string folder;  // relative to the temporary folder
+  int error;           // why it cannot be listed
 };
 
 void PrintTo(const UnlistableCase& c, std::ostream* os) { *os << c.name; }
@@ -231,20 +231,36 @@ void PrintTo(const UnlistableCase& c, std::ostream* os) { *os << c.name; }
 class DirectoryListUnlistableTest : public DirectoryListTest,
                                     public ::testing::WithParamInterface<UnlistableCase> {};
 
-TEST_P(DirectoryListUnlistableTest, ShowsJustTheChain) {
+// The chain, then a row that says why there is nothing below it, which opens nothing.
+TEST_P(DirectoryListUnlistableTest, ShowsTheChainAndWhyNoSubfolders) {
   const std::string folder = Sub(GetParam().folder);
 
   ShowFolder(folder);
 
-  EXPECT_EQ(Rows(list_), ChainTo(folder));
+  std::vector<std::string> rows = ChainTo(folder);
+  rows.push_back("");
+  EXPECT_EQ(Rows(list_), rows);
   EXPECT_EQ(Current(), folder);
+  const int why = static_cast<int>(rows.size()) - 1;
+  EXPECT_EQ(TextAt(list_, why), std::string("Cannot list: ") + std::strerror(GetParam().error));
+  EXPECT_TRUE(list_.model()->index(why, 0).data(Qt::DecorationRole).isNull());
+  // Cut short in a narrow list, it is whole in its tooltip.
+  EXPECT_EQ(list_.model()->index(why, 0).data(Qt::ToolTipRole).toString().toStdString(),
+            TextAt(list_, why));
+  // Whatever a double-click on it reports names no folder, so the window opens nothing there
+  // (support/window_cases.h follows it through both windows).
+  QSignalSpy activated(&list_, &DirectoryList::FolderActivated);
+  DoubleClick(why);
+  for (const QList<QVariant>& signal : activated) {
+    EXPECT_EQ(list_.FolderAt(signal.at(0).toInt()), "");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, DirectoryListUnlistableTest,
-                         ::testing::Values(UnlistableCase{"Missing", "gone"},
-                                           UnlistableCase{"AFile", "afile.txt"},
-                                           UnlistableCase{"ThroughAFile", "afile.txt/sub"},
-                                           UnlistableCase{"DanglingLink", "dangling"}),
+                         ::testing::Values(UnlistableCase{"Missing", "gone", ENOENT},
+                                           UnlistableCase{"AFile", "afile.txt", ENOTDIR},
+                                           UnlistableCase{"ThroughAFile", "afile.txt/sub", ENOTDIR},
+                                           UnlistableCase{"DanglingLink", "dangling", ENOENT}),
                          [](const ::testing::TestParamInfo<UnlistableCase>& info) {
                            return std::string(info.param.name);
                          });

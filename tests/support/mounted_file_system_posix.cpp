@@ -1,12 +1,21 @@
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <signal.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "support/mounted_file_system.h"
 
@@ -20,6 +29,52 @@ std::string Joined(const std::vector<std::string>& words) {
   std::string line;
   for (const std::string& word : words) line += (line.empty() ? "" : " ") + word;
   return line;
+}
+
+constexpr char kSshd[] = "/usr/sbin/sshd";  // it must be started by its full path
+constexpr auto kSshdStartLimit = std::chrono::seconds(10);
+
+sockaddr_in Loopback(int port) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  return address;
+}
+
+// A port of 127.0.0.1 that nothing listens on now: bound, looked at and let go.
+int FreeLoopbackPort() {
+  const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (sock < 0) return 0;
+  sockaddr_in address = Loopback(0);
+  socklen_t length = sizeof address;
+  int port = 0;
+  if (::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      ::getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+    port = ntohs(address.sin_port);
+  }
+  ::close(sock);
+  return port;
+}
+
+bool Listening(int port) {
+  const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (sock < 0) return false;
+  const sockaddr_in address = Loopback(port);
+  const bool answered =
+      ::connect(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  ::close(sock);
+  return answered;
+}
+
+std::string UserName() {
+  const passwd* user = ::getpwuid(::geteuid());
+  return user != nullptr ? user->pw_name : "root";
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream file(path);
+  return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 }  // namespace
@@ -36,6 +91,8 @@ const char* NameOf(FileSystemKind kind) {
       return "exfat";
     case FileSystemKind::kBindfsView:
       return "bindfs";
+    case FileSystemKind::kSshfs:
+      return "sshfs";
   }
   return "?";
 }
@@ -132,11 +189,101 @@ void MountedFileSystem::Mount(FileSystemKind kind, const std::string& work) {
       }
       mounted_ = Run({"bindfs", "-o", "allow_other", real_, folder_});
       return;
+    case FileSystemKind::kSshfs: {
+      real_ = work + "/sshfs-server";
+      fs::create_directories(real_);
+      const std::string keys = work + "/sshd";
+      const int port = StartSshd(keys);
+      if (port == 0) return;
+      fuse_user_mount_ = true;
+      mounted_ = Run({"sshfs", "-o",
+                      "IdentityFile=" + keys +
+                          "/user,StrictHostKeyChecking=no,"
+                          "UserKnownHostsFile=/dev/null,BatchMode=yes,LogLevel=ERROR,port=" +
+                          std::to_string(port),
+                      UserName() + "@127.0.0.1:" + real_, folder_});
+      return;
+    }
   }
 }
 
+int MountedFileSystem::StartSshd(const std::string& keys) {
+  namespace fs = std::filesystem;
+  if (::access(kSshd, X_OK) != 0) {
+    reason_ = std::string(kSshd) + ": not installed";
+    return 0;
+  }
+  fs::create_directories(keys);
+  if (!Run({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", keys + "/host"}) ||
+      !Run({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", keys + "/user"})) {
+    return 0;
+  }
+  // Its privilege separation folder, which a system that never started sshd lacks.
+  std::error_code ignored;
+  fs::create_directories("/run/sshd", ignored);
+  const std::string config = keys + "/sshd_config";
+  const std::string log = keys + "/sshd.log";
+  // Another program may take the free port before sshd does: then another one.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    const int port = FreeLoopbackPort();
+    if (port == 0) continue;
+    std::ofstream(config) << "Port " << port << "\nListenAddress 127.0.0.1\n"
+                          << "HostKey " << keys << "/host\n"
+                          << "AuthorizedKeysFile " << keys << "/user.pub\n"
+                          << "PidFile " << keys << "/sshd.pid\n"
+                          << "UsePAM no\nStrictModes no\nPasswordAuthentication no\n"
+                          << "KbdInteractiveAuthentication no\nPermitRootLogin prohibit-password\n"
+                          << "AllowTcpForwarding no\nX11Forwarding no\n"
+                          << "Subsystem sftp internal-sftp\n";
+    // Made before the fork: the child of a process with threads may only make system calls.
+    std::vector<std::string> words = {kSshd, "-D", "-f", config, "-E", log};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      // Gone with the test, should it die before its teardown.
+      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+      const int null = ::open("/dev/null", O_RDWR);
+      ::dup2(null, STDIN_FILENO);
+      ::dup2(null, STDOUT_FILENO);
+      ::dup2(null, STDERR_FILENO);
+      ::execv(kSshd, argv.data());
+      ::_exit(127);
+    }
+    if (pid < 0) break;
+    sshd_pid_ = pid;
+    const auto deadline = std::chrono::steady_clock::now() + kSshdStartLimit;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (::waitpid(pid, nullptr, WNOHANG) == pid) {
+        sshd_pid_ = -1;
+        break;
+      }
+      if (Listening(port)) return port;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (sshd_pid_ > 0) {
+      ::kill(sshd_pid_, SIGTERM);
+      ::waitpid(sshd_pid_, nullptr, 0);
+      sshd_pid_ = -1;
+    }
+  }
+  reason_ = "sshd did not start: " + FileText(log);
+  return 0;
+}
+
 MountedFileSystem::~MountedFileSystem() {
-  if (mounted_ && ::umount2(folder_.c_str(), 0) != 0) ::umount2(folder_.c_str(), MNT_DETACH);
+  if (mounted_ && fuse_user_mount_) {
+    if (RunCommand({"fusermount", "-u", folder_}) != 0) {
+      RunCommand({"fusermount", "-u", "-z", folder_});
+    }
+  } else if (mounted_ && ::umount2(folder_.c_str(), 0) != 0) {
+    ::umount2(folder_.c_str(), MNT_DETACH);
+  }
+  if (sshd_pid_ > 0) {
+    ::kill(sshd_pid_, SIGTERM);
+    ::waitpid(sshd_pid_, nullptr, 0);
+  }
   if (!loop_device_.empty()) RunCommand({"losetup", "-d", loop_device_});
 }
 

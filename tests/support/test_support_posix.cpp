@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/temporary_files_posix.h"
+#include "platform/temporary_files_linux.h"
 #include "support/child_process.h"
 #include "support/test_support.h"
 

@@ -1,14 +1,14 @@
 // Starts a program on a desktop nobody sees, as Task Scheduler starts a task set to run whether
 // the user is logged on or not, waits for it and ends with its exit status.
-// Usage: run_unseen.exe PROGRAM
+// Usage: run_unseen.exe PROGRAM [ARGUMENT...]
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: run_unseen.exe PROGRAM\n");
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: run_unseen.exe PROGRAM [ARGUMENT...]\n");
     return 100;
   }
   // A window station of its own, not the interactive WinSta0.
@@ -27,7 +27,9 @@ int wmain(int argc, wchar_t** argv) {
   }
 
   std::wstring desktop_name = L"TarnwickUnseen\\Default";
+  // Each argument quoted, as the program's C runtime splits them again (none ends in "\").
   std::wstring command = L"\"" + std::wstring(argv[1]) + L"\"";
+  for (int i = 2; i < argc; ++i) command += L" \"" + std::wstring(argv[i]) + L"\"";
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   startup.lpDesktop = desktop_name.data();

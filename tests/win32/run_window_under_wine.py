@@ -517,7 +517,7 @@ def run(exe_given, probe_exe, run_unseen_exe, prefix, report, keep):
     report.check("unseen start, source missing: an error event names the job and the source",
                  events == [("Error", missing)], f"events {events!r}")
     report.check("unseen start, source missing: the same on standard error, which Wine gives it",
-                 errors == [f"tarnwick: {job_ini}: Information: File to copy not found: "
+                 errors == [f"tarnwick: {job_ini}: Error: File to copy not found: "
                             f"{windows_path(big)}"], f"standard error {errors!r}")
     # Wine's user may write the machine's registry, as an administrator's task may.
     registered = subprocess.run(
@@ -556,14 +556,53 @@ def run(exe_given, probe_exe, run_unseen_exe, prefix, report, keep):
     kept = re.fullmatch(re.escape(f"{job_ini}: {windows_path(source)} could not be deleted.") +
                         r" \(.+\)", events[0][1] if events else "")
     report.check("unseen move of a read-only source: a warning event with the system's reason, "
-                 "then the copy's", code == 0 and len(moved) == 1 and len(events) == 2 and
+                 "then the copy's; exit status 3", code == 3 and len(moved) == 1 and len(events) == 2 and
                  events[0][0] == "Warning" and kept is not None and events[1] ==
                  ("Information", f"{job_ini}: {windows_path(source)} copied to "
                                  f"{windows_path(os.path.join(sub, moved[0]))}."),
                  f"exit status {code}; new in the folder {moved!r}; events {events!r}")
 
+    # A move from a read-only volume, where Wine takes the deletion and drops it as the file
+    # closes: the source must be seen to stay.
+    check_move_from_read_only_volume(wine, run_unseen_exe, exe, job, stored, source, sub, report)
+
     # --- Windows 10 and 11 frames, set in this prefix for the programs started from now on.
     check_thick_frames(wine, probe_exe, exe, job, target, report, keep)
+
+
+def check_move_from_read_only_volume(wine, run_unseen_exe, exe, job, stored, source, sub,
+                                     report):
+    if os.geteuid() != 0:
+        report.check("unseen move from a read-only volume (skipped: mounting needs root)", True,
+                     "")
+        return
+    volume = os.path.join(job, "read-only-volume")
+    os.makedirs(volume)
+    if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", volume]).returncode != 0:
+        report.check("unseen move from a read-only volume: a tmpfs could be mounted", False, "")
+        return
+    try:
+        on_volume = os.path.join(volume, "report.txt")
+        with open(on_volume, "wb") as f:
+            f.write(SOURCE_BYTES)
+        subprocess.run(["mount", "-o", "remount,ro", volume], check=True)
+        with open(os.path.join(job, "velmo.ini"), "wb") as f:
+            f.write(stored.replace(b"[Delete]\r\nAuto=0", b"[Delete]\r\nAuto=1")
+                    .replace(windows_path(source).encode(), windows_path(on_volume).encode()))
+        before = set(os.listdir(sub))
+        code, events, _ = run_unseen(wine, run_unseen_exe, exe, job, "unseen-move-read-only")
+        moved = sorted(set(os.listdir(sub)) - before)
+        kept = (f"{windows_path(os.path.join(job, 'velmo.ini'))}: {windows_path(on_volume)} "
+                "could not be deleted. (")
+        report.check("unseen move from a read-only volume: copied, the source stays, a warning "
+                     "says why, exit status 3",
+                     code == 3 and len(moved) == 1 and file_bytes(on_volume) == SOURCE_BYTES and
+                     bool(events) and events[0][0] == "Warning" and events[0][1].startswith(kept),
+                     f"exit status {code}; new in the folder {moved!r}; events {events!r}")
+    finally:
+        subprocess.run(["umount", volume])
+        with open(os.path.join(job, "velmo.ini"), "wb") as f:
+            f.write(stored)
 
 
 def client_area(wine, probe_exe):

@@ -25,22 +25,24 @@
 #include "platform/file_info_windows.h"
 #include "platform/path_text.h"
 #include "platform/quiet_drive_errors_windows.h"
-#include "platform/replacement_file.h"
+#include "platform/replacement_steps.h"
 #include "platform/utf16_windows.h"
 
 namespace tarnwick {
 
 struct ReplacementFile::Native {
   OwnedHandle file;
-  std::wstring destination;
   std::wstring temp_path;  // while the temporary file has a name of ours
   bool marked = false;     // to be deleted when the handle closes
   DWORD kept_attributes = 0;
-  // The replaced file's security descriptor, and whether it was read.
+  // The replaced file's security descriptor, where its volume keeps one.
   std::vector<char> security;
-  std::optional<FileSnapshot> existing;  // the file to replace, as Open found it
-  std::uint64_t written = 0;             // bytes written from the start
 };
+
+void ReplacementFile::NativeDeleter::operator()(Native* native) const {
+  steps::Discard(*native);
+  delete native;
+}
 
 namespace {
 
@@ -51,11 +53,6 @@ constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 // a moment cannot be replaced meanwhile: the rename is tried again for this long.
 constexpr std::chrono::milliseconds kRenameRetries{1000};
 constexpr std::chrono::milliseconds kRenamePause{50};
-
-std::wstring FolderOrCurrent(const std::wstring& path) {
-  const std::size_t end = path.find_last_of(L"\\/:");
-  return end == std::wstring::npos ? std::wstring(L".\\") : path.substr(0, end + 1);
-}
 
 bool IsTemporaryName(std::wstring_view name) {
   const std::string_view prefix = kTemporaryPrefix;
@@ -271,47 +268,6 @@ bool KeepsAccessLists(HANDLE file) {
          (flags & FILE_PERSISTENT_ACLS) != 0;
 }
 
-// The file at `path` now, when there is one; an error other than "no such file" as itself.
-std::optional<FileSnapshot> FileAt(const std::wstring& path, DWORD& error) {
-  const OwnedHandle file(OpenToLookAt(path));
-  error = file.Valid() ? ERROR_SUCCESS : ::GetLastError();
-  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) error = ERROR_SUCCESS;
-  return file.Valid() ? SnapshotOfHandle(file.Get()) : std::nullopt;
-}
-
-// What is at the destination before the write: whether a file is there to replace, and what
-// of it the new file is to keep; or the error a write in place would meet too.
-DWORD LookAtDestination(ReplacementFile::Native& native, bool& exists) {
-  exists = false;
-  const OwnedHandle existing(
-      ::CreateFileW(native.destination.c_str(), FILE_READ_ATTRIBUTES | READ_CONTROL,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  if (!existing.Valid()) {
-    const DWORD error = ::GetLastError();
-    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return error;
-    // A link to nowhere: replacing it would lose the link.
-    if (::GetFileAttributesW(native.destination.c_str()) != INVALID_FILE_ATTRIBUTES) {
-      return ERROR_FILE_NOT_FOUND;
-    }
-    return ERROR_SUCCESS;
-  }
-  FILE_BASIC_INFO basic;
-  if (::GetFileType(existing.Get()) != FILE_TYPE_DISK) return ERROR_INVALID_PARAMETER;
-  if (!::GetFileInformationByHandleEx(existing.Get(), FileBasicInfo, &basic, sizeof basic)) {
-    return ::GetLastError();
-  }
-  if (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) return ERROR_ACCESS_DENIED;
-  // The rename would get past a file's own write protection; honour it instead.
-  if (basic.FileAttributes & FILE_ATTRIBUTE_READONLY) return ERROR_ACCESS_DENIED;
-  native.kept_attributes = basic.FileAttributes & kKeptAttributes;
-  if (KeepsAccessLists(existing.Get())) native.security = SecurityOf(existing.Get());
-  native.existing = SnapshotOfHandle(existing.Get());
-  if (!native.existing) return ::GetLastError();
-  exists = true;
-  return ERROR_SUCCESS;
-}
-
 bool SetAttributes(HANDLE file, DWORD attributes) {
   FILE_BASIC_INFO basic{};  // zero times: left as they are
   basic.FileAttributes = attributes;
@@ -325,25 +281,253 @@ unsigned NewFileMode() {
   return 0666u;
 }
 
-ReplacementFile::ReplacementFile(std::string destination, TemporaryFile temporary,
-                                 ExistingFile existing)
-    : destination_(std::move(destination)),
-      temporary_(temporary),
-      existing_(existing),
-      native_(std::make_unique<Native>()) {
-  native_->destination = FullPath(ResolveLink(Utf16FromUtf8(destination_)));
+namespace steps {
+
+namespace {
+
+int LastError() { return static_cast<int>(::GetLastError()); }
+
+FILETIME AsFileTime(std::int64_t time) {
+  FILETIME file_time;
+  file_time.dwLowDateTime = static_cast<DWORD>(static_cast<std::uint64_t>(time));
+  file_time.dwHighDateTime = static_cast<DWORD>(static_cast<std::uint64_t>(time) >> 32);
+  return file_time;
 }
 
-ReplacementFile::~ReplacementFile() { Discard(); }
-
-bool ReplacementFile::Fail(int error) {
-  if (error_ == 0) error_ = error;
-  Discard();
-  return false;
+OVERLAPPED At(std::uint64_t offset) {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return at;
 }
 
-void ReplacementFile::Discard() {
-  Native& native = *native_;
+// Before the rename: the attributes of the file it becomes, and no deletion on close.
+int ReadyToPlace(Native& native) {
+  if (!SetAttributes(native.file.Get(), FILE_ATTRIBUTE_ARCHIVE | native.kept_attributes)) {
+    return LastError();
+  }
+  if (native.marked && !MarkForDeletion(native.file.Get(), false)) return LastError();
+  native.marked = false;
+  return 0;
+}
+
+bool CannotDo(DWORD error) {
+  return error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED ||
+         error == ERROR_INVALID_PARAMETER || error == ERROR_ACCESS_DENIED;
+}
+
+}  // namespace
+
+NativePointer NewNative() { return NativePointer(new Native); }
+
+std::string ResolveDestination(const std::string& path) {
+  return Utf8FromUtf16(FullPath(ResolveLink(Utf16FromUtf8(path))));
+}
+
+std::int64_t Now() {
+  FILETIME now;
+  ::GetSystemTimeAsFileTime(&now);
+  return static_cast<std::int64_t>(AsNumber(now));
+}
+
+int LookAtDestination(Native& native, const std::string& destination,
+                      std::optional<FileSnapshot>& existing) {
+  const QuietDriveErrors quiet;
+  existing.reset();
+  const std::wstring path = Utf16FromUtf8(destination);
+  const OwnedHandle found(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES | READ_CONTROL,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                        nullptr));
+  if (!found.Valid()) {
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return LastError();
+    // A link to nowhere: replacing it would lose the link.
+    if (::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return ERROR_FILE_NOT_FOUND;
+    return 0;
+  }
+  FILE_BASIC_INFO basic;
+  if (::GetFileType(found.Get()) != FILE_TYPE_DISK) return ERROR_INVALID_PARAMETER;
+  if (!::GetFileInformationByHandleEx(found.Get(), FileBasicInfo, &basic, sizeof basic)) {
+    return LastError();
+  }
+  if (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) return ERROR_ACCESS_DENIED;
+  // The rename would get past a file's own write protection; honour it instead.
+  if (basic.FileAttributes & FILE_ATTRIBUTE_READONLY) return ERROR_ACCESS_DENIED;
+  native.kept_attributes = basic.FileAttributes & kKeptAttributes;
+  if (KeepsAccessLists(found.Get())) native.security = SecurityOf(found.Get());
+  existing = SnapshotOfHandle(found.Get());
+  return existing ? 0 : LastError();
+}
+
+void RemoveLeftovers(const std::string& folder, std::int64_t started) {
+  const QuietDriveErrors quiet;
+  ::tarnwick::RemoveLeftovers(Utf16FromUtf8(folder), AsFileTime(started));
+}
+
+bool KeepsEveryName(const std::string&) { return false; }
+
+// No file on Windows is without a name; a named one marked to be deleted when its handle closes
+// does what an unnamed file does on Linux.
+int CreateUnnamed(Native&, const std::string&, bool) { return kNoUnnamedFile; }
+
+int CreateNamed(Native& native, const std::string& folder, bool) {
+  const QuietDriveErrors quiet;
+  native.file.Reset(
+      CreateTemporaryFile(Utf16FromUtf8(folder), !native.security.empty(), native.temp_path));
+  if (!native.file.Valid()) {
+    const DWORD error = ::GetLastError();
+    native.temp_path.clear();
+    return static_cast<int>(error == ERROR_FILE_EXISTS ? ERROR_ALREADY_EXISTS : error);
+  }
+  native.marked = MarkForDeletion(native.file.Get(), true);
+  return 0;
+}
+
+bool IsOpen(const Native& native) { return native.file.Valid(); }
+
+int GiveRightsOfReplaced(Native& native, const std::string&) {
+  if (native.security.empty() || ApplySecurity(native.file.Get(), native.security)) return 0;
+  return LastError();
+}
+
+int CreateInPlace(Native& native, const std::string& destination) {
+  const QuietDriveErrors quiet;
+  native.file.Reset(::CreateFileW(Utf16FromUtf8(destination).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                  FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_FLAG_SEQUENTIAL_SCAN,
+                                  nullptr));
+  return native.file.Valid() ? 0 : LastError();
+}
+
+int OpenInPlace(Native& native, const std::string& destination, const FileSnapshot& expected) {
+  const QuietDriveErrors quiet;
+  native.file.Reset(::CreateFileW(Utf16FromUtf8(destination).c_str(),
+                                  GENERIC_WRITE | FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!native.file.Valid()) return LastError();
+  int error = 0;
+  if (::GetFileType(native.file.Get()) != FILE_TYPE_DISK) {
+    error = ERROR_INVALID_PARAMETER;
+  } else if (const std::optional<FileSnapshot> opened = SnapshotOfHandle(native.file.Get());
+             !opened) {
+    error = LastError();
+  } else if (!opened->SameFileAs(expected)) {
+    error = kDestinationReplacedMeanwhile;
+  }
+  if (error != 0) native.file.Close();
+  return error;
+}
+
+int Write(Native& native, const char* data, std::size_t size, std::size_t& stored) {
+  DWORD written = 0;
+  const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+  if (!::WriteFile(native.file.Get(), data, wanted, &written, nullptr)) return LastError();
+  stored = written;
+  return 0;
+}
+
+int ReadAt(Native& native, char* buffer, std::size_t size, std::uint64_t offset, std::size_t& got) {
+  OVERLAPPED at = At(offset);
+  DWORD read = 0;
+  const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+  if (!::ReadFile(native.file.Get(), buffer, wanted, &read, &at)) {
+    if (::GetLastError() != ERROR_HANDLE_EOF) return LastError();
+    read = 0;
+  }
+  got = read;
+  return 0;
+}
+
+int WriteAt(Native& native, const char* data, std::size_t size, std::uint64_t offset) {
+  while (size > 0) {
+    OVERLAPPED at = At(offset);
+    DWORD written = 0;
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+    if (!::WriteFile(native.file.Get(), data, wanted, &written, &at)) return LastError();
+    if (written == 0) return ERROR_DISK_FULL;
+    data += written;
+    size -= written;
+    offset += written;
+  }
+  return 0;
+}
+
+// Windows offers no way to start writing part of a file without waiting for all of it: the
+// final flush does all the waiting.
+int WriteBehind(Native&, std::uint64_t, std::uint64_t) { return 0; }
+
+int StoredSize(Native& native, std::uint64_t& size) {
+  LARGE_INTEGER stored;
+  if (!::GetFileSizeEx(native.file.Get(), &stored)) return LastError();
+  size = static_cast<std::uint64_t>(stored.QuadPart);
+  return 0;
+}
+
+int SetLength(Native& native, std::uint64_t size) {
+  FILE_END_OF_FILE_INFO end{};
+  end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+  return ::SetFileInformationByHandle(native.file.Get(), FileEndOfFileInfo, &end, sizeof end)
+             ? 0
+             : LastError();
+}
+
+int Flush(Native& native) {
+  const QuietDriveErrors quiet;
+  if (::FlushFileBuffers(native.file.Get())) return 0;
+  const DWORD error = ::GetLastError();
+  return error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED ? 0 : LastError();
+}
+
+int Snapshot(Native& native, FileSnapshot& snapshot) {
+  const std::optional<FileSnapshot> now = SnapshotOfHandle(native.file.Get());
+  if (!now) return LastError();
+  snapshot = *now;
+  return 0;
+}
+
+int PlaceNew(Native& native, const std::string& destination, bool&) {
+  const QuietDriveErrors quiet;
+  if (const int error = ReadyToPlace(native)) return error;
+  if (!RenameHandle(native.file.Get(), Utf16FromUtf8(destination), false)) return LastError();
+  native.temp_path.clear();
+  return 0;
+}
+
+int PlaceOver(Native& native, const std::string&, const std::string& destination) {
+  const QuietDriveErrors quiet;
+  if (const int error = ReadyToPlace(native)) return error;
+  if (!RenameHandle(native.file.Get(), Utf16FromUtf8(destination), true)) return LastError();
+  native.temp_path.clear();
+  return 0;
+}
+
+// A refused rename is tried again for a while (another program may hold the file for a
+// moment); what refuses it for good would refuse a write in place too.
+bool FolderRefusedRename(int) { return false; }
+
+bool FolderRefusedNewFile(int error) { return error == ERROR_ACCESS_DENIED; }
+
+// The file's own flush covers its new name in the volume's log (MOVEFILE_WRITE_THROUGH's part);
+// the folder is flushed too where the system lets a program open it for that.
+int FlushPlacement(Native& native, const std::string& folder) {
+  const QuietDriveErrors quiet;
+  if (const int error = Flush(native)) return error;
+  const OwnedHandle entries(
+      ::CreateFileW(Utf16FromUtf8(folder).c_str(), GENERIC_READ | GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!entries.Valid() || ::FlushFileBuffers(entries.Get())) return 0;
+  return CannotDo(::GetLastError()) ? 0 : LastError();
+}
+
+int Close(Native& native) { return native.file.Close() ? 0 : LastError(); }
+
+int RemoveName(const std::string& path) {
+  return ::DeleteFileW(Utf16FromUtf8(path).c_str()) ? 0 : LastError();
+}
+
+void Discard(Native& native) {
   if (native.file.Valid() && !native.temp_path.empty()) {
     native.marked = MarkForDeletion(native.file.Get(), true) || native.marked;
   }
@@ -354,157 +538,13 @@ void ReplacementFile::Discard() {
   native.marked = false;
 }
 
-bool ReplacementFile::Open() {
-  const QuietDriveErrors quiet;
-  Native& native = *native_;
-  FILETIME started;
-  ::GetSystemTimeAsFileTime(&started);
+bool IsNameTaken(int error) { return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS; }
+int NameTakenError() { return ERROR_ALREADY_EXISTS; }
+int BadHandleError() { return ERROR_INVALID_HANDLE; }
+int DiskFullError() { return ERROR_DISK_FULL; }
+int NotPermittedError() { return ERROR_ACCESS_DENIED; }
+int ShortReadError() { return ERROR_HANDLE_EOF; }
 
-  bool exists = false;
-  if (const DWORD error = LookAtDestination(native, exists); error != ERROR_SUCCESS) {
-    return Fail(static_cast<int>(error));
-  }
-  if (exists && existing_ == ExistingFile::kKeep) return Fail(ERROR_ALREADY_EXISTS);
-  replaces_existing_ = exists;
-
-  const std::wstring folder = FolderOrCurrent(native.destination);
-  RemoveLeftovers(folder, started);
-
-  native.file.Reset(CreateTemporaryFile(folder, !native.security.empty(), native.temp_path));
-  if (!native.file.Valid()) {
-    const DWORD error = ::GetLastError();
-    native.temp_path.clear();
-    folder_refused_ = error == ERROR_ACCESS_DENIED;
-    return Fail(static_cast<int>(error == ERROR_FILE_EXISTS ? ERROR_ALREADY_EXISTS : error));
-  }
-  native.marked = MarkForDeletion(native.file.Get(), true);
-
-  if (replaces_existing_ && !native.security.empty() &&
-      !ApplySecurity(native.file.Get(), native.security)) {
-    return Fail(static_cast<int>(::GetLastError()));
-  }
-  return true;
-}
-
-bool ReplacementFile::NameTaken() const {
-  return error_ == ERROR_ALREADY_EXISTS || error_ == ERROR_FILE_EXISTS;
-}
-
-bool ReplacementFile::MayWriteInPlaceInstead() const {
-  return folder_refused_ && replaces_existing_ && !in_place_;
-}
-
-bool ReplacementFile::OpenInPlace() {
-  if (!MayWriteInPlaceInstead()) return Fail(error_ != 0 ? error_ : ERROR_INVALID_PARAMETER);
-  const QuietDriveErrors quiet;
-  Native& native = *native_;
-  // Not emptied: its old bytes go only as the new ones come.
-  native.file.Reset(::CreateFileW(native.destination.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!native.file.Valid()) return Fail(static_cast<int>(::GetLastError()));
-  if (::GetFileType(native.file.Get()) != FILE_TYPE_DISK) return Fail(ERROR_INVALID_PARAMETER);
-  const std::optional<FileSnapshot> opened = SnapshotOfHandle(native.file.Get());
-  if (!opened || !native.existing || !opened->SameFileAs(*native.existing)) {
-    return Fail(kDestinationReplacedMeanwhile);
-  }
-  native.written = 0;
-  in_place_ = true;
-  error_ = 0;
-  return true;
-}
-
-std::int64_t ReplacementFile::Write(const char* data, std::size_t size) {
-  DWORD written = 0;
-  const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
-  if (!::WriteFile(native_->file.Get(), data, wanted, &written, nullptr)) {
-    error_ = error_ != 0 ? error_ : static_cast<int>(::GetLastError());
-    return -1;
-  }
-  native_->written += written;
-  return written;
-}
-
-bool ReplacementFile::WriteAll(const char* data, std::size_t size) {
-  while (size > 0) {
-    const std::int64_t written = Write(data, size);
-    if (written <= 0) return Fail(written == 0 ? ERROR_DISK_FULL : error_);
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-// Windows offers no way to start writing part of a file without waiting for all of it: the
-// final flush does all the waiting.
-void ReplacementFile::WriteBehind(std::uint64_t, std::uint64_t) {}
-
-std::optional<std::uint64_t> ReplacementFile::WrittenSize() const {
-  LARGE_INTEGER size;
-  if (!::GetFileSizeEx(native_->file.Get(), &size)) return std::nullopt;
-  const auto stored = static_cast<std::uint64_t>(size.QuadPart);
-  // Written over in place, the old file's tail is still there until the commit cuts it.
-  return in_place_ ? std::min(stored, native_->written) : stored;
-}
-
-bool ReplacementFile::Commit(bool flush) {
-  const QuietDriveErrors quiet;
-  Native& native = *native_;
-  if (!native.file.Valid()) return Fail(ERROR_INVALID_HANDLE);
-  if (in_place_) return CommitInPlace(flush);
-  if (flush && !::FlushFileBuffers(native.file.Get())) {
-    return Fail(static_cast<int>(::GetLastError()));
-  }
-  bool replace = replaces_existing_;
-  if (replace) {
-    DWORD error = ERROR_SUCCESS;
-    const std::optional<FileSnapshot> now = FileAt(native.destination, error);
-    if (error != ERROR_SUCCESS) return Fail(static_cast<int>(error));
-    // Gone meanwhile: nothing to lose there, but no file that takes the name is replaced.
-    replace = now.has_value();
-    if (now && !now->SameFileAs(*native.existing)) return Fail(kDestinationReplacedMeanwhile);
-  }
-
-  const DWORD attributes =
-      FILE_ATTRIBUTE_ARCHIVE | (replaces_existing_ ? native.kept_attributes : 0);
-  if (!SetAttributes(native.file.Get(), attributes))
-    return Fail(static_cast<int>(::GetLastError()));
-  if (native.marked && !MarkForDeletion(native.file.Get(), false)) {
-    return Fail(static_cast<int>(::GetLastError()));
-  }
-  native.marked = false;
-  // A destination that was not there at the start is never replaced.
-  if (!RenameHandle(native.file.Get(), native.destination, replace)) {
-    return Fail(static_cast<int>(::GetLastError()));
-  }
-  native.temp_path.clear();
-  // The rename reaches the disk too before a move may delete its source.
-  if (flush && !::FlushFileBuffers(native.file.Get())) {
-    return Fail(static_cast<int>(::GetLastError()));
-  }
-  return Close(flush, !replace);
-}
-
-bool ReplacementFile::CommitInPlace(bool flush) {
-  Native& native = *native_;
-  FILE_END_OF_FILE_INFO end{};
-  end.EndOfFile.QuadPart = static_cast<LONGLONG>(native.written);
-  if (!::SetFileInformationByHandle(native.file.Get(), FileEndOfFileInfo, &end, sizeof end) ||
-      (flush && !::FlushFileBuffers(native.file.Get()))) {
-    return Fail(static_cast<int>(::GetLastError()));
-  }
-  return Close(flush, false);
-}
-
-// Flushing is done by then: the handle's flush covers the rename too. A name given is kept:
-// the file is complete, and closing it can only fail to tell.
-bool ReplacementFile::Close(bool, bool) {
-  Native& native = *native_;
-  std::optional<FileSnapshot> placed = SnapshotOfHandle(native.file.Get());
-  if (!placed) return Fail(static_cast<int>(::GetLastError()));
-  if (!native.file.Close()) return Fail(static_cast<int>(::GetLastError()));
-  committed_ = std::move(placed);
-  return true;
-}
+}  // namespace steps
 
 }  // namespace tarnwick

@@ -1,4 +1,4 @@
-#include "platform/temporary_files_posix.h"
+#include "platform/temporary_files_linux.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -47,14 +47,6 @@ bool KeepsNoMarks(int error) { return error == ENOTSUP || error == EOPNOTSUPP ||
 // an age and no lock are all there is to go by.
 bool CarriesOurMark(int fd) {
   return ::fgetxattr(fd, kTemporaryMark, nullptr, 0) >= 0 || KeepsNoMarks(errno);
-}
-
-// True when `path` names the file open as `fd`.
-bool Names(const std::string& path, int fd) {
-  struct stat named {
-  }, opened{};
-  return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &opened) == 0 &&
-         named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }
 
 // What a stop request removes: a fixed table, since the handler may neither allocate nor lock.
@@ -138,14 +130,30 @@ int CreateNamedTemporary(const std::string& folder, mode_t mode, std::string& pa
       if (errno == EEXIST) continue;
       return -1;
     }
+    MarkTemporary(fd);
     // Between the creation and the lock another write may have taken it for a leftover and
-    // removed it: then take another name.
-    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
-    if (locked && Names(path, fd)) {
-      MarkTemporary(fd);
-      return fd;
+    // removed it: then take another name, and leave whatever has that name now alone.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+      ::close(fd);
+      continue;
     }
+    struct stat opened {
+    }, named{};
+    if (::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0) {
+      if (opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) return fd;
+      ::close(fd);
+      continue;
+    }
+    if (errno == ENOENT) {
+      ::close(fd);
+      continue;
+    }
+    // Which file the name leads to cannot be told: the one just made is given up, name and all.
+    const int error = errno;
     ::close(fd);
+    ::unlink(path.c_str());
+    errno = error;
+    return -1;
   }
   errno = EEXIST;
   return -1;

@@ -108,8 +108,7 @@ void SettingsFile::WriteSettingText(std::string_view section, std::string_view k
   const std::string updated =
       EncodeSettings(WithProfileValue(contents.text, section, key, value, NewTextFileLineEnd()),
                      contents.encoding);
-  if (!file.Open() || !file.WriteAll(updated.data(), updated.size()) ||
-      !file.Commit()) {
+  if (!file.Open() || !file.WriteAll(updated.data(), updated.size()) || !file.Commit()) {
     ThrowWriteError(SystemErrorText(file.Error()));
   }
 }

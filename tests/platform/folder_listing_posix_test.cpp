@@ -7,11 +7,15 @@
 #include <cerrno>
 #include <fstream>
 
-#include "chooser/folder_list.h"
+#include "chooser/folder_questions.h"
+#include "commands/selection.h"
 #include "platform/folder_listing.h"
 #include "platform/system_error.h"
+#include "state/main_window_state.h"
 #include "support/mounted_file_system.h"
 #include "support/test_support.h"
+#include "view/folder_list.h"
+#include "view/window_view.h"
 
 namespace tarnwick {
 namespace {
@@ -79,12 +83,18 @@ TEST_F(DamagedFolderTest, ABrokenOffListingIsAnErrorWithItsReason) {
   EXPECT_FALSE(ListSubfolders(damaged, &why));
   EXPECT_EQ(why, SystemErrorText(EBADMSG));
 
-  // The chooser can still stand in it and says why it lists nothing below it.
-  const FolderList list(damaged);
+  // The chooser can still move into it, and says why it lists nothing below it.
+  testing::ScriptedWorld world;  // puts the current folder back
+  MainWindowState state(mounted_);
+  const FolderQuestion open{.purpose = FolderQuestion::Purpose::kOpen, .folder = damaged};
+  FolderAnswered(state, world.services, open, AnswerOf(open));
+  EXPECT_EQ(state.ChooserFolder(), damaged);
+  const FolderList list = ChooserList(state);
   ASSERT_EQ(list.Size(), list.ChainLength() + 1);
   EXPECT_EQ(list.PathAt(list.ChainLength() - 1), damaged);
   EXPECT_EQ(list.ListingError(), SystemErrorText(EBADMSG));
   EXPECT_FALSE(list.IsFolderAt(list.ChainLength()));
+  EXPECT_EQ(list.NameAt(list.ChainLength()), "Cannot list: " + SystemErrorText(EBADMSG));
 }
 
 }  // namespace

@@ -5,9 +5,10 @@
 #include <algorithm>
 
 #include "chooser/chooser_folder.h"
-#include "chooser/folder_list.h"
 #include "state/main_window_state.h"
+#include "support/chooser_list.h"
 #include "support/test_support.h"
+#include "view/folder_list.h"
 
 namespace tarnwick {
 namespace {
@@ -61,7 +62,7 @@ TEST_F(FolderListingTest, AFolderThatCannotBeOpenedIsAnErrorWithItsReason) {
 
 TEST_F(FolderListingTest, ChooserListSaysWhyItHasNoSubfolders) {
   const std::string missing = WithTrailingSeparator(root_) + "missing";
-  const FolderList list(missing);
+  const FolderList list = testing::ChooserListOf(missing);
   ASSERT_EQ(list.Size(), list.ChainLength() + 1);
   EXPECT_EQ(list.PathAt(list.ChainLength() - 1), missing);
   const std::size_t row = list.ChainLength();
@@ -70,8 +71,10 @@ TEST_F(FolderListingTest, ChooserListSaysWhyItHasNoSubfolders) {
   EXPECT_FALSE(list.ListingError().empty());
   EXPECT_EQ(list.NameAt(row), "Cannot list: " + list.ListingError());
   EXPECT_EQ(list.DepthAt(row), list.ChainLength());
+  EXPECT_EQ(list.IconAt(row), FolderIcon::kNone);
+  EXPECT_EQ(list.TipAt(row), list.NameAt(row));  // whole, where the list cuts it short
 
-  const FolderList readable(root_);
+  const FolderList readable = testing::ChooserListOf(root_);
   EXPECT_EQ(readable.ListingError(), "");
   EXPECT_TRUE(readable.IsFolderAt(readable.Size() - 1));
 }
@@ -85,7 +88,7 @@ TEST_F(FolderListingTest, ChooserMovesIntoANonAsciiFolderAndListsIt) {
   EXPECT_EQ(state.TargetText(), summer);
 
   fs::create_directory(NativePath(WithTrailingSeparator(summer) + kSummer));
-  const FolderList list(state.ChooserFolder());
+  const FolderList list = testing::ChooserListOf(state.ChooserFolder());
   ASSERT_EQ(list.Size(), list.ChainLength() + 1);
   EXPECT_EQ(list.PathAt(list.ChainLength() - 1), summer);
   EXPECT_EQ(list.PathAt(list.ChainLength()), WithTrailingSeparator(summer) + kSummer);

@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bench_support.h"
+#include "chooser/folder_questions.h"
 #include "qt/directory_list.h"
 #include "ratio_reporter.h"
 
@@ -88,22 +90,29 @@ void BM_DirectoryIteratorSort(benchmark::State& state) {
   state.counters["subfolders"] = static_cast<double>(count);
 }
 
+// The folder listed as the chooser asks its drive, then shown.
+void ShowFolder(DirectoryList& list, const std::string& folder) {
+  FolderAnswer answer = AnswerOf({.purpose = FolderQuestion::Purpose::kList, .folder = folder});
+  list.Show(std::make_shared<const FolderList>(
+      folder, std::make_shared<const std::vector<std::string>>(std::move(answer.subfolders))));
+}
+
 void BM_ShowFolder(benchmark::State& state) {
-  const QString folder = QString::fromStdString(BigFolder());
+  const std::string folder = BigFolder();
   // Shown at the size it has in the window, so scrolling to the shown folder does real work. Each
   // fill replaces the previous one, as moving from folder to folder does.
   DirectoryList list;
   list.setGeometry(0, 0, 133, 153);
   list.show();
   QApplication::processEvents();
-  list.ShowFolder(folder);
+  ShowFolder(list, folder);
   NoteRepetitionStart(state);
   for (auto _ : state) {
-    list.ShowFolder(folder);
+    ShowFolder(list, folder);
   }
   const int rows = list.model()->rowCount();
   int subfolders = 0;
-  while (subfolders < rows && list.FolderAt(subfolders) != folder) ++subfolders;
+  while (subfolders < rows && list.FolderAt(subfolders).toStdString() != folder) ++subfolders;
   state.counters["subfolders"] = static_cast<double>(rows - subfolders - 1);
   if (rows - subfolders - 1 != kSubfolderCount) state.SkipWithError("the list is incomplete");
 }

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/drives_linux.h"
 #include "platform/executable_location.h"
 #include "qt/application.h"
 #include "qt/copy_progress_painter.h"
@@ -107,7 +108,7 @@ int Run(int argc, char** argv, bool bare, bool label, int mappings) {
   QtUrlOpener url_opener;
   SystemClock clock;
   ProcessExecutableLocation executable;
-  QtDriveList drives;
+  MountedDriveList drives;
   CopyProgressPainter copy_progress;
   std::optional<ProgramServices> program;
   if (label) {

@@ -2,7 +2,8 @@
 # Installs the Debian packages Tarnwick needs that are missing. "run" for building and running
 # the program (scripts/run.sh builds the tests too), "test" for that plus what the tests and
 # benchmarks use, "package" for building the Debian package from debian/ (scripts/build-deb.sh),
-# "windows" for the Windows build and for running its tests under Wine.
+# "windows" for the Windows build and for running its tests under Wine, "arm" for the ARM Linux
+# builds and for running their tests under qemu-user.
 set -euo pipefail
 
 case "${1:-run}" in
@@ -21,6 +22,18 @@ case "${1:-run}" in
     # dpkg-buildpackage, debhelper and the Build-Depends of debian/control.
     packages=(build-essential dpkg-dev debhelper cmake ninja-build pkg-config qt6-base-dev
       libxcb1-dev)
+    ;;
+  arm)
+    packages=(
+      cmake ninja-build
+      g++-aarch64-linux-gnu g++-arm-linux-gnueabihf  # arm64 and armhf
+      qemu-user-static  # runs their tests here
+      googletest        # GoogleTest's sources, built with each cross compiler
+      qt6-base-dev pkg-config  # the machine's Qt tools (moc, rcc), for the arm64 program
+      # The logic tests' file systems, as for the machine's own build, and the arm64 program's
+      # scheduled run.
+      fusefat dosfstools exfat-fuse exfatprogs bindfs e2fsprogs python3
+    )
     ;;
   *)
     packages=(

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the logic, the window (headless), the
 # built program under Xvfb, the installed tree and the Debian package, and the logic again under
-# AddressSanitizer and UBSan; then the logic cross-built for Windows, under Wine. The benchmarks
-# are built so they keep compiling, not run.
+# AddressSanitizer and UBSan; then the logic cross-built for Windows, under Wine, and for arm64
+# and armhf Linux, under qemu-user, with the program for arm64. The benchmarks are built so they
+# keep compiling, not run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,4 +25,12 @@ windows_start=$SECONDS
 scripts/test-windows.sh build-windows
 windows_seconds=$((SECONDS - windows_start))
 
-echo "Linux: ${linux_seconds} s; Windows under Wine: ${windows_seconds} s (builds included)"
+arm64_start=$SECONDS
+scripts/test-arm.sh arm64
+armhf_start=$SECONDS
+scripts/test-arm.sh armhf
+arm64_seconds=$((armhf_start - arm64_start))
+armhf_seconds=$((SECONDS - armhf_start))
+
+echo "Linux: ${linux_seconds} s; Windows under Wine: ${windows_seconds} s; arm64 and armhf under" \
+  "qemu-user: ${arm64_seconds} s and ${armhf_seconds} s (builds included)"

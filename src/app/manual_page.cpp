@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "settings/settings_file.h"
 #include "version.h"
+#include "view/options.h"
 
 namespace tarnwick {
 
@@ -232,14 +233,10 @@ void WriteFiles(Page& page) {
   page.Term(Key(setting::kFiles, setting::kTarget),
             std::string("The folder to copy into. Saved when the window closes. When absent: ") +
                 kDefaultTarget + ", a word rather than a folder.");
-  page.Term(Key(setting::kExecution, setting::kImmediate),
-            "Auto Execute: 1 copies as soon as the program starts, without input; 0 does not.");
-  page.Term(Key(setting::kDelete, setting::kAuto),
-            "Auto Delete: 1 deletes the source after a completed copy, which makes it a move; "
-            "0 keeps it.");
-  page.Term(Key(setting::kName, setting::kAuto),
-            "Auto Name: 1 names the copy after the date and time, keeping the source's "
-            "extension; 0 gives it the source's name.");
+  for (const OptionRow& row : kOptions) {
+    page.Term(Key(row.section, row.key),
+              std::string(row.captions.as_built) + ": " + row.stored_meaning);
+  }
   page.Paragraph(
       "The three options are written as 1 or 0 the moment they are switched. They are read as "
       "integers, on when not zero: decimal, or hexadecimal after 0x or $. So 1, 2, -1 and 0x10 "

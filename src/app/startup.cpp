@@ -1,15 +1,21 @@
 #include "app/startup.h"
 
+#include <memory>
+
 #include "app/error_guard.h"
 #include "chooser/chooser_folder.h"
+#include "chooser/folder_questions.h"
 #include "commands/copy_command.h"
 #include "commands/selection.h"
+#include "platform/background_call.h"
+#include "platform/error.h"
 #include "platform/path_kind.h"
 #include "platform/path_text.h"
 #include "platform/user_config.h"
 #include "settings/settings_file.h"
 #include "settings/settings_location.h"
 #include "version.h"
+#include "view/options.h"
 
 namespace tarnwick {
 
@@ -25,8 +31,31 @@ std::string ChooserFolderFor(const std::string& target) {
   return kind == PathKind::kFile || kind == PathKind::kOther ? FolderPart(target) : target;
 }
 
-OptionState StoredOption(const SettingsFile& settings, const char* section, const char* key) {
-  return settings.ReadSettingFlag(section, key, false) ? OptionState::kOn : OptionState::kOff;
+OptionState StoredOption(const SettingsFile& settings, const OptionRow& row) {
+  return settings.ReadSettingFlag(row.section, row.key, false) ? OptionState::kOn
+                                                               : OptionState::kOff;
+}
+
+// Moves the chooser to where the stored target says. Its drive may not answer (a disk that has
+// gone to sleep, a lost network drive): it is given the time limit, and is then as a drive
+// that is not ready.
+void MoveChooserToTarget(MainWindowState& state, const Services& services) {
+  const std::string target = state.TargetText();
+  BackgroundCall<FolderAnswer> asked([target, answer = services.answer_folder] {
+    const std::string folder = ChooserFolderFor(target);
+    if (folder.empty()) return FolderAnswer{};
+    return answer({.purpose = FolderQuestion::Purpose::kOpen, .folder = folder});
+  });
+  const std::optional<FolderAnswer> answer = asked.TakeWithin(services.drive_time_limit);
+  if (!answer) {
+    throw InputOutputError("Cannot open the folder " + target + ": " +
+                           NoAnswerReason(services.drive_time_limit));
+  }
+  // One that cannot be opened says why as the move itself finds it.
+  MoveChooserFolder(state, answer->folder);
+  if (answer->error.empty() && !answer->folder.empty()) {
+    state.SetListing(ListingOf(state.ChooserFolder(), *answer));
+  }
 }
 
 // The folder a target text names; a copy leaves the separator at its end.
@@ -54,7 +83,7 @@ void FormCreate(MainWindowState& state, const Services& services) {
 
     state.SetTargetText(
         settings.ReadWholeSettingText(setting::kFiles, setting::kTarget, kDefaultTarget));
-    MoveChooserFolder(state, ChooserFolderFor(state.TargetText()));
+    MoveChooserToTarget(state, services);
 
     state.SetSourceText(
         settings.ReadWholeSettingText(setting::kFiles, setting::kSource, kDefaultSource));
@@ -63,17 +92,15 @@ void FormCreate(MainWindowState& state, const Services& services) {
       state.SetAutoExecuteEnabled(false);
     }
 
-    // Loaded before the unattended copy, so a scheduled start honours Auto Delete.
-    state.SetAutoDelete(StoredOption(settings, setting::kDelete, setting::kAuto));
-    if (settings.ReadSettingFlag(setting::kExecution, setting::kImmediate, false)) {
+    // All loaded before the unattended copy, so that a scheduled start honours Auto Delete.
+    for (const OptionRow& row : kOptions) {
+      state.SetOptionState(row.option, StoredOption(settings, row));
+    }
+    if (state.AutoExecute() == OptionState::kOn) {
       // The button shows "DONE", or its caption as built, rather than the option.
-      state.SetAutoExecute(OptionState::kOn);
       state.SetAutoExecuteCaptionAsBuilt(true);
       Button1Click(state, services);
-    } else {
-      state.SetAutoExecute(OptionState::kOff);
     }
-    state.SetAutoName(StoredOption(settings, setting::kName, setting::kAuto));
   }
   state.SetWindowHeight(kCollapsedWindowHeight);
   state.SetWindowWidth(kWindowWidth);

@@ -1,40 +1,30 @@
-// The drive selector's memory: each drive remembers the last folder the chooser showed on it,
-// so choosing the drive again goes back there, as a drive's current folder does.
+// The chooser's drives: each remembers the last folder the chooser showed on it, so that
+// choosing the drive again goes back there, as a drive's current folder does.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "platform/drives.h"
+#include "state/main_window_state.h"
 
 namespace tarnwick {
 
-class DriveFolders {
- public:
-  explicit DriveFolders(std::vector<Drive> drives);
+// The drives as the chooser keeps them, each at its root to begin with. A root is kept without
+// a trailing separator (but a whole root's, "/" or "C:\"), so that "/media/usb/" holds the
+// "/media/usb" the chooser reports.
+std::vector<ChooserDrive> ChooserDrives(std::vector<Drive> drives);
 
-  const std::vector<Drive>& Drives() const { return drives_; }
+// The index of the chooser's drive that holds `folder`; -1 when none does.
+int ChooserDriveOf(const MainWindowState& state, const std::string& folder);
 
-  // The chooser now shows `folder`: remembered for the drive that holds it. That drive's
-  // index, or -1 when no listed drive holds it.
-  int NoteFolder(const std::string& folder);
+// The chooser now shows its folder: remembered for the drive that holds it.
+void NoteChooserFolder(MainWindowState& state);
 
-  // Where the chooser goes when drive `index` is chosen: the last folder shown on it, or its
-  // root when it has none yet or that folder has gone since. Empty for an index outside the
-  // list.
-  std::string FolderFor(int index) const;
-
- private:
-  std::vector<Drive> drives_;
-  std::vector<std::string> last_folders_;
-};
-
-// How the drive selector names a drive: "root [label]" when it has a name of its own (which
-// says which stick or disc it is, where a mount point may be a bare number), else its root.
-std::string DriveItemText(const Drive& drive);
-
-// The index of the drive whose root holds `folder`: the innermost one when roots nest
-// ("/media/usb" inside "/"); -1 when none does.
-int DriveIndexOf(const std::string& folder, const std::vector<Drive>& drives);
+// Whether a drive picked in the selector moves the chooser. One picked from the open list does,
+// even the drive the chooser is on (it goes back to that drive's last folder, and the target
+// becomes the whole folder); one stepped to with the keys while the list is closed only when it
+// is another drive.
+bool DriveChoiceCounts(const MainWindowState& state, int drive, bool stepped);
 
 }  // namespace tarnwick

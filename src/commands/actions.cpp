@@ -5,6 +5,7 @@
 #include "commands/copy_command.h"
 #include "commands/option_toggles.h"
 #include "commands/selection.h"
+#include "view/options.h"
 
 namespace tarnwick {
 
@@ -16,34 +17,34 @@ struct ActionRow {
 };
 
 using State = MainWindowState;
-using Folder = std::string;
+
+template <Action kToggle>
+void Toggle(State& s, const Services& v, int) {
+  ToggleOption(s, v, OptionToggledBy(kToggle)->option);
+}
 
 // In the order of the enumeration.
 constexpr std::array kActions = {
-    ActionRow{Action::kCopy,
-              [](State& s, const Services& v, const Folder&) { Button1Click(s, v); }},
-    ActionRow{Action::kChooseSource,
-              [](State& s, const Services& v, const Folder&) { Button2Click(s, v); }},
-    ActionRow{Action::kShowChooser,
-              [](State& s, const Services& v, const Folder&) { Button3Click(s, v); }},
-    ActionRow{Action::kToggleAutoExecute,
-              [](State& s, const Services& v, const Folder&) { Button4Click(s, v); }},
-    ActionRow{Action::kToggleAutoDelete,
-              [](State& s, const Services& v, const Folder&) { Button5Click(s, v); }},
-    ActionRow{Action::kToggleAutoName,
-              [](State& s, const Services& v, const Folder&) { Button6Click(s, v); }},
-    ActionRow{Action::kCollapse,
-              [](State& s, const Services& v, const Folder&) { Panel2DblClick(s, v); }},
+    ActionRow{Action::kNone, [](State&, const Services&, int) {}},
+    ActionRow{Action::kCopy, [](State& s, const Services& v, int) { Button1Click(s, v); }},
+    ActionRow{Action::kChooseSource, [](State& s, const Services& v, int) { Button2Click(s, v); }},
+    ActionRow{Action::kShowChooser, [](State& s, const Services& v, int) { Button3Click(s, v); }},
+    ActionRow{Action::kToggleAutoExecute, Toggle<Action::kToggleAutoExecute>},
+    ActionRow{Action::kToggleAutoDelete, Toggle<Action::kToggleAutoDelete>},
+    ActionRow{Action::kToggleAutoName, Toggle<Action::kToggleAutoName>},
+    ActionRow{Action::kCollapse, [](State& s, const Services& v, int) { Panel2DblClick(s, v); }},
     ActionRow{Action::kShrinkTargetFont,
-              [](State& s, const Services& v, const Folder&) { Label1DblClick(s, v); }},
+              [](State& s, const Services& v, int) { Label1DblClick(s, v); }},
     ActionRow{Action::kOpenProjectPage,
-              [](State& s, const Services& v, const Folder&) { URLlabelClick(s, v); }},
+              [](State& s, const Services& v, int) { URLlabelClick(s, v); }},
     ActionRow{Action::kChooseDrive,
-              [](State& s, const Services& v, const Folder& f) { ChooseDrive(s, v, f); }},
+              [](State& s, const Services& v, int drive) { ChooseDrive(s, v, drive, false); }},
+    ActionRow{Action::kStepToDrive,
+              [](State& s, const Services& v, int drive) { ChooseDrive(s, v, drive, true); }},
     ActionRow{Action::kOpenFolderByDoubleClick,
-              [](State& s, const Services& v, const Folder& f) { ActivateFolder(s, v, f, true); }},
+              [](State& s, const Services& v, int row) { ActivateFolder(s, v, row, true); }},
     ActionRow{Action::kOpenFolderByEnter,
-              [](State& s, const Services& v, const Folder& f) { ActivateFolder(s, v, f, false); }},
+              [](State& s, const Services& v, int row) { ActivateFolder(s, v, row, false); }},
 };
 
 constexpr bool InEnumerationOrder() {
@@ -53,6 +54,15 @@ constexpr bool InEnumerationOrder() {
   return true;
 }
 static_assert(InEnumerationOrder());
+
+// Each option's toggle runs the toggle of that option.
+constexpr bool EveryOptionHasItsToggle() {
+  for (std::size_t i = 0; i < kOptions.size(); ++i) {
+    if (OptionRowToggledBy(kOptions[i].toggle) != static_cast<int>(i)) return false;
+  }
+  return true;
+}
+static_assert(EveryOptionHasItsToggle());
 
 }  // namespace
 

@@ -1,34 +1,15 @@
-// The window's actions, named for what they do, and the one table of which handler runs each.
-// A window turns its native events into these; which control raises which is said in
-// view/window_layout.h.
+// The one table of which handler runs each of the window's actions (view/action.h). A window
+// turns its native events into these through the control table (view/window_layout.h).
 #pragma once
-
-#include <string>
 
 #include "commands/services.h"
 #include "state/main_window_state.h"
+#include "view/action.h"
 
 namespace tarnwick {
 
-enum class Action {
-  kCopy,
-  kChooseSource,
-  kShowChooser,
-  kToggleAutoExecute,
-  kToggleAutoDelete,
-  kToggleAutoName,
-  kCollapse,
-  kShrinkTargetFont,
-  kOpenProjectPage,
-  // The chooser's: `folder` is the picked drive's remembered folder, or the list item's.
-  kChooseDrive,
-  kOpenFolderByDoubleClick,
-  kOpenFolderByEnter,
-};
-
-// `folder` matters only to the chooser's actions.
-using ActionHandler = void (*)(MainWindowState& state, const Services& services,
-                               const std::string& folder);
+// `item` matters only to the chooser's actions: the drive's index, or the folder list's row.
+using ActionHandler = void (*)(MainWindowState& state, const Services& services, int item);
 
 ActionHandler HandlerOf(Action action);
 

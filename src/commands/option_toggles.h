@@ -1,5 +1,5 @@
-// The three option buttons. The stored flag, not the caption, decides: each press flips what
-// the settings file holds, and the button shows what was written.
+// The option buttons. The stored flag, not the caption, decides: each press flips what the
+// settings file holds, and the button shows what was written.
 #pragma once
 
 #include "commands/services.h"
@@ -7,8 +7,8 @@
 
 namespace tarnwick {
 
-void Button4Click(MainWindowState& state, const Services& services);  // Auto Execute
-void Button5Click(MainWindowState& state, const Services& services);  // Auto Delete
-void Button6Click(MainWindowState& state, const Services& services);  // Auto Name
+// Button4Click, Button5Click and Button6Click: the option's row of the options table
+// (view/options.h) says where it is stored.
+void ToggleOption(MainWindowState& state, const Services& services, Option option);
 
 }  // namespace tarnwick

@@ -3,6 +3,9 @@
 // test through its scripted world.
 #pragma once
 
+#include <chrono>
+
+#include "chooser/folder_questions.h"
 #include "platform/block_writer.h"
 #include "platform/clock.h"
 #include "platform/copy_progress.h"
@@ -29,6 +32,14 @@ struct Services {
   // Writes each block of a copy; the disk as it is when empty. Tests put a disk here that
   // fails, or a file that changes, in ways a real one won't on demand.
   BlockWriter write_block = nullptr;
+  // Asks drives off the window's thread; absent where nobody waits on a window, and then each
+  // question is answered at once.
+  FolderQuestions* folder_questions = nullptr;
+  // How long a drive is given to answer.
+  std::chrono::milliseconds drive_time_limit = kDriveAnswerTimeLimit;
+  // What asks the drive; tests put a drive here that takes its time, as a real one won't on
+  // demand.
+  FolderAnswerer answer_folder = &AnswerOf;
 };
 
 }  // namespace tarnwick

@@ -172,18 +172,6 @@ class ReadAhead {
   std::thread thread_;  // last: it starts once everything else is ready
 };
 
-// Whether the file read to its end at `size` holds more after all. A network file system may end
-// reads at the size it last heard of, while a read that begins before that end still gets what
-// the server has beyond it.
-Chunk LongerThan(SourceFile& file, std::uint64_t size) {
-  if (size == 0) return {0};
-  const std::uint64_t from = (size - 1) / kStorageAlignment * kStorageAlignment;
-  StorageBlock block;
-  const std::int64_t got = file.ReadAt(block.data(), 2 * kStorageAlignment, from);
-  if (got < 0) return {-1, LastSystemError()};
-  return {static_cast<std::uint64_t>(got) > size - from ? 1 : 0};
-}
-
 // A move's last check before its source goes: the file that stands under the destination's
 // name and the one under the source's, each read back from its storage (past this machine's
 // caches, and on a network mount from the server, where the system allows), hold the same bytes.
@@ -213,30 +201,22 @@ std::string DifferenceFrom(const std::string& source, const FileSnapshot& copied
   if (source_now->stable_identity && !source_now->SameFileNumberAs(copied_source)) {
     return "it changed during the copy";
   }
-  constexpr const char* kDiffers = "the copy, read back, differs from it";
-  std::uint64_t compared = 0;
-  {
-    // Both are read ahead, each in a thread of its own, while what came is compared.
-    ReadAhead copied_blocks(written);
-    ReadAhead source_blocks(original);
-    for (;;) {
-      const char* from_copy = nullptr;
-      const char* from_source = nullptr;
-      const Chunk copied = copied_blocks.Next(from_copy);
-      if (copied.size < 0) return SystemErrorText(copied.error);
-      const Chunk original_block = source_blocks.Next(from_source);
-      if (original_block.size < 0) return SystemErrorText(original_block.error);
-      if (original_block.size != copied.size ||
-          std::memcmp(from_source, from_copy, static_cast<std::size_t>(copied.size)) != 0) {
-        return kDiffers;
-      }
-      if (copied.size == 0) break;
-      compared += static_cast<std::uint64_t>(copied.size);
+  // Both are read ahead, each in a thread of its own, while what came is compared.
+  ReadAhead copied_blocks(written);
+  ReadAhead source_blocks(original);
+  for (;;) {
+    const char* from_copy = nullptr;
+    const char* from_source = nullptr;
+    const Chunk copied = copied_blocks.Next(from_copy);
+    if (copied.size < 0) return SystemErrorText(copied.error);
+    const Chunk original_block = source_blocks.Next(from_source);
+    if (original_block.size < 0) return SystemErrorText(original_block.error);
+    if (original_block.size != copied.size ||
+        std::memcmp(from_source, from_copy, static_cast<std::size_t>(copied.size)) != 0) {
+      return "the copy, read back, differs from it";
     }
+    if (copied.size == 0) return {};
   }
-  const Chunk longer = LongerThan(original, compared);
-  if (longer.size < 0) return SystemErrorText(longer.error);
-  return longer.size > 0 ? kDiffers : "";
 }
 
 // The blocks of `input` into `output`; kCompleted once the source's end is reached.

@@ -10,20 +10,20 @@ namespace tarnwick {
 
 namespace {
 
-std::wstring VolumeLabel(const std::wstring& root) {
+std::string VolumeLabel(const std::string& root) {
   wchar_t label[MAX_PATH + 1] = {};
   const QuietDriveErrors quiet;
-  const BOOL read = ::GetVolumeInformationW(root.c_str(), label, MAX_PATH + 1, nullptr, nullptr,
-                                            nullptr, nullptr, 0);
-  return read ? std::wstring(label) : std::wstring();
+  const BOOL read = ::GetVolumeInformationW(Utf16FromUtf8(root).c_str(), label, MAX_PATH + 1,
+                                            nullptr, nullptr, nullptr, nullptr, 0);
+  return read ? Utf8FromUtf16(label) : std::string();
 }
 
-std::wstring NetworkShare(wchar_t letter) {
-  const wchar_t local[] = {letter, L':', L'\0'};
+std::string NetworkShare(const std::string& root) {
+  const std::wstring local = Utf16FromUtf8(root.substr(0, 2));  // "E:"
   wchar_t remote[MAX_PATH + 1] = {};
   DWORD size = MAX_PATH + 1;
-  return ::WNetGetConnectionW(local, remote, &size) == NO_ERROR ? std::wstring(remote)
-                                                                : std::wstring();
+  return ::WNetGetConnectionW(local.c_str(), remote, &size) == NO_ERROR ? Utf8FromUtf16(remote)
+                                                                        : std::string();
 }
 
 }  // namespace
@@ -37,8 +37,8 @@ std::vector<Drive> WindowsDriveList::Drives() const {
     const std::wstring root{letter, L':', L'\\'};
     const UINT type = ::GetDriveTypeW(root.c_str());
     if (type == DRIVE_NO_ROOT_DIR) continue;
-    const std::wstring label = type == DRIVE_REMOTE ? NetworkShare(letter) : VolumeLabel(root);
-    drives.push_back({Utf8FromUtf16(root), Utf8FromUtf16(label)});
+    drives.push_back(
+        {Utf8FromUtf16(root), {}, type == DRIVE_REMOTE ? &NetworkShare : &VolumeLabel});
   }
   return drives;
 }

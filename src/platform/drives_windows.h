@@ -5,8 +5,9 @@
 
 namespace tarnwick {
 
-// Roots "C:\"; the label is the volume's name, for a network drive the share it stands for. An
-// empty disc or card drive is listed without a label: choosing it is what reports it as not ready.
+// Roots "C:\", found without asking any drive anything. The label, the volume's name or for a
+// network drive the share it stands for, is asked of each drive off the window's thread: an
+// empty disc drive, a disk spinning up or a lost network drive takes its time or never answers.
 class WindowsDriveList final : public DriveList {
  public:
   std::vector<Drive> Drives() const override;

@@ -1,20 +1,39 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "platform/folder_listing.h"
+#include "platform/system_error.h"
 
 namespace tarnwick {
 
+namespace {
+
+struct CloseFolder {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+}  // namespace
+
 // Folders with a hundred thousand entries must stay quick, so the entry type comes from readdir
 // and only links and file systems that do not report a type cost a stat.
-std::vector<std::string> ListSubfolders(const std::string& folder) {
+std::optional<std::vector<std::string>> ListSubfolders(const std::string& folder,
+                                                       std::string* why) {
+  const std::unique_ptr<DIR, CloseFolder> dir(::opendir(folder.c_str()));
+  if (!dir) {
+    *why = SystemErrorText(errno);
+    return std::nullopt;
+  }
+  const int dir_fd = ::dirfd(dir.get());
   std::vector<std::string> names;
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return names;
-  const int dir_fd = ::dirfd(dir);
-  while (const dirent* entry = ::readdir(dir)) {
+  for (;;) {
+    // readdir tells the end from a failure only through errno.
+    errno = 0;
+    const dirent* entry = ::readdir(dir.get());
+    if (entry == nullptr) break;
     const char* name = entry->d_name;
     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
     bool is_folder = entry->d_type == DT_DIR;
@@ -24,7 +43,10 @@ std::vector<std::string> ListSubfolders(const std::string& folder) {
     }
     if (is_folder) names.emplace_back(name);
   }
-  ::closedir(dir);
+  if (errno != 0) {
+    *why = SystemErrorText(errno);
+    return std::nullopt;
+  }
   return names;
 }
 

@@ -8,7 +8,8 @@
 namespace tarnwick {
 
 // Hidden folders stay out of the list, as they do in the system's own folder views.
-std::vector<std::string> ListSubfolders(const std::string& folder) {
+std::optional<std::vector<std::string>> ListSubfolders(const std::string& folder,
+                                                       std::string* why) {
   std::vector<std::string> names;
   const std::wstring pattern = Utf16FromUtf8(WithTrailingSeparator(folder) + "*");
   WIN32_FIND_DATAW entry;
@@ -16,7 +17,13 @@ std::vector<std::string> ListSubfolders(const std::string& folder) {
   const HANDLE search =
       ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchLimitToDirectories,
                          nullptr, FIND_FIRST_EX_LARGE_FETCH);
-  if (search == INVALID_HANDLE_VALUE) return names;
+  if (search == INVALID_HANDLE_VALUE) {
+    // An empty drive's root has not even "." in it.
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) return names;
+    *why = SystemErrorText(static_cast<int>(error));
+    return std::nullopt;
+  }
   do {
     const std::wstring_view name = entry.cFileName;
     if (name == L"." || name == L"..") continue;
@@ -24,7 +31,12 @@ std::vector<std::string> ListSubfolders(const std::string& folder) {
     if ((entry.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0) continue;
     names.push_back(Utf8FromUtf16(name));
   } while (::FindNextFileW(search, &entry));
+  const DWORD error = ::GetLastError();
   ::FindClose(search);
+  if (error != ERROR_NO_MORE_FILES) {
+    *why = SystemErrorText(static_cast<int>(error));
+    return std::nullopt;
+  }
   return names;
 }
 

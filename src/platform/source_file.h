@@ -96,9 +96,6 @@ class SourceFile {
   bool OpenFromStorage(const std::string& path);
   // Bytes read into `buffer`, 0 at the end of the file, -1 on failure.
   std::int64_t Read(char* buffer, std::size_t size);
-  // The same from `offset` on, which must be a multiple of kStorageAlignment when reading
-  // straight from the disk. Where Read goes on afterwards differs between systems.
-  std::int64_t ReadAt(char* buffer, std::size_t size, std::uint64_t offset);
   // Opened from the storage and reading straight from the disk: a short read is the file's end,
   // and no read may start where it left off.
   bool ReadsStraightFromDisk() const { return direct_; }
@@ -106,6 +103,8 @@ class SourceFile {
   Result<FileSnapshot> Snapshot() const;
 
  private:
+  // Holds `handle` in place of what was held.
+  void Adopt(std::intptr_t handle, bool direct);
   // Reads straight from the disk that the file system refuses after all: read through the
   // system's cache from where they stopped, dropped first where the system allows.
   bool ReadThroughCache();

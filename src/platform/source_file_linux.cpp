@@ -104,10 +104,14 @@ bool SourceFile::Open(const std::string& path) {
     errno = fd.Error().code;
     return false;
   }
-  if (handle_ >= 0) ::close(static_cast<int>(handle_));
-  handle_ = *fd;
-  direct_ = false;
+  Adopt(*fd, false);
   return true;
+}
+
+void SourceFile::Adopt(std::intptr_t handle, bool direct) {
+  if (handle_ >= 0) ::close(static_cast<int>(handle_));
+  handle_ = handle;
+  direct_ = direct;
 }
 
 // A new open by name, so nothing this process had of the file is reused. Direct reads go past
@@ -118,9 +122,6 @@ bool SourceFile::Open(const std::string& path) {
 bool SourceFile::OpenFromStorage(const std::string& path) {
   if (!Open(path)) return false;
   const int fd = static_cast<int>(handle_);
-  // Asks a network file system for the file's size now, not the one it keeps.
-  struct statx fresh {};
-  ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE | STATX_MTIME, &fresh);
   direct_ = ::fcntl(fd, F_SETFL, O_DIRECT) == 0;
   if (direct_) return true;
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
@@ -142,16 +143,6 @@ bool SourceFile::ReadThroughCache() {
 std::int64_t SourceFile::Read(char* buffer, std::size_t size) {
   for (;;) {
     const ssize_t got = ::read(static_cast<int>(handle_), buffer, size);
-    if (got >= 0) return got;
-    if (errno == EINTR || (errno == EINVAL && ReadThroughCache())) continue;
-    return got;
-  }
-}
-
-std::int64_t SourceFile::ReadAt(char* buffer, std::size_t size, std::uint64_t offset) {
-  for (;;) {
-    const ssize_t got =
-        ::pread(static_cast<int>(handle_), buffer, size, static_cast<off_t>(offset));
     if (got >= 0) return got;
     if (errno == EINTR || (errno == EINVAL && ReadThroughCache())) continue;
     return got;

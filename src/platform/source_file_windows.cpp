@@ -85,17 +85,29 @@ SourceFile::~SourceFile() {
   if (handle_ != -1) ::CloseHandle(AsHandle(handle_));
 }
 
-bool SourceFile::Open(const std::string& path) {
+namespace {
+
+// Others may go on reading and writing it, and save a new version under its name (a move then
+// sees that and keeps it). Always binary: every byte as it is on disk.
+HANDLE OpenShared(const std::string& path, DWORD flags) {
   const QuietDriveErrors quiet;
-  // Others may go on reading and writing it, and save a new version under its name (a move
-  // then sees that and keeps it). Always binary: every byte as it is on disk.
-  const HANDLE file = ::CreateFileW(Utf16FromUtf8(path).c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  return ::CreateFileW(Utf16FromUtf8(path).c_str(), GENERIC_READ,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, flags, nullptr);
+}
+
+}  // namespace
+
+void SourceFile::Adopt(std::intptr_t handle, bool direct) {
   if (handle_ != -1) ::CloseHandle(AsHandle(handle_));
-  handle_ = reinterpret_cast<std::intptr_t>(file);
-  direct_ = false;
+  handle_ = handle;
+  direct_ = direct;
+}
+
+bool SourceFile::Open(const std::string& path) {
+  const HANDLE file = OpenShared(path, FILE_FLAG_SEQUENTIAL_SCAN);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  Adopt(reinterpret_cast<std::intptr_t>(file), false);
   return true;
 }
 
@@ -103,14 +115,9 @@ bool SourceFile::Open(const std::string& path) {
 // and sizes aligned to the volume's sectors, which kStorageAlignment is for every disk in use;
 // a volume that wants more refuses the reads, and is then read as the system keeps the file.
 bool SourceFile::OpenFromStorage(const std::string& path) {
-  const QuietDriveErrors quiet;
-  const HANDLE file = ::CreateFileW(Utf16FromUtf8(path).c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_NO_BUFFERING, nullptr);
+  const HANDLE file = OpenShared(path, FILE_FLAG_NO_BUFFERING);
   if (file == INVALID_HANDLE_VALUE) return false;
-  if (handle_ != -1) ::CloseHandle(AsHandle(handle_));
-  handle_ = reinterpret_cast<std::intptr_t>(file);
-  direct_ = true;
+  Adopt(reinterpret_cast<std::intptr_t>(file), true);
   path_ = path;
   return true;
 }
@@ -128,19 +135,6 @@ std::int64_t SourceFile::Read(char* buffer, std::size_t size) {
   DWORD got = 0;
   const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
   while (!::ReadFile(AsHandle(handle_), buffer, wanted, &got, nullptr)) {
-    if (::GetLastError() != ERROR_INVALID_PARAMETER || !ReadThroughCache()) return -1;
-  }
-  return got;
-}
-
-std::int64_t SourceFile::ReadAt(char* buffer, std::size_t size, std::uint64_t offset) {
-  OVERLAPPED at{};
-  at.Offset = static_cast<DWORD>(offset);
-  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-  DWORD got = 0;
-  const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
-  while (!::ReadFile(AsHandle(handle_), buffer, wanted, &got, &at)) {
-    if (::GetLastError() == ERROR_HANDLE_EOF) return 0;
     if (::GetLastError() != ERROR_INVALID_PARAMETER || !ReadThroughCache()) return -1;
   }
   return got;

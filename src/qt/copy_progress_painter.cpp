@@ -4,6 +4,7 @@
 #include <QWindow>
 
 #include "version.h"
+#include "view/window_layout.h"
 
 namespace tarnwick {
 
@@ -79,9 +80,9 @@ bool CopyProgressPainter::BlockCopied(std::uint64_t bytes_so_far) {
 }
 
 void CopyProgressPainter::ShowBox() {
-  QWidget* window = QApplication::activeWindow();
-  dialog_ = new QProgressDialog(QObject::tr("Copying..."), QObject::tr("Cancel"), 0, kProgressSteps,
-                                window);
+  QWidget* window = owner_ != nullptr ? owner_.data() : QApplication::activeWindow();
+  dialog_ =
+      new QProgressDialog(layout::kCopyingText, layout::kCancelText, 0, kProgressSteps, window);
   dialog_->setWindowTitle(kApplicationTitle);
   // Not modal: a modal dialog would make Qt drop a close request for the window, which must
   // instead wait for the copy. The gate keeps other input out.

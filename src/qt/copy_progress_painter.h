@@ -20,6 +20,9 @@ class CopyProgressPainter final : public CopyProgress {
   CopyProgressPainter() : CopyProgressPainter(ProgressPacing::Timing{}) {}
   ~CopyProgressPainter() override;
 
+  // The window the box stands over and belongs to.
+  void SetOwner(QWidget* owner) { owner_ = owner; }
+
   void CopyStarted(std::uint64_t total_bytes) override;
   bool BlockCopied(std::uint64_t bytes_so_far) override;
   void CopyFinished() override;
@@ -39,6 +42,7 @@ class CopyProgressPainter final : public CopyProgress {
   InputGate gate_;
   QElapsedTimer clock_;
   QPointer<QProgressDialog> dialog_;
+  QPointer<QWidget> owner_;
 };
 
 }  // namespace tarnwick

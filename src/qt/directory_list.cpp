@@ -7,7 +7,6 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 
-#include "chooser/folder_list.h"
 #include "view/window_layout.h"
 
 namespace tarnwick {
@@ -49,21 +48,24 @@ class FolderListModel : public QAbstractListModel {
         open_icon_(std::move(open_icon)),
         closed_icon_(std::move(closed_icon)) {}
 
-  void Show(const QString& folder) {
+  // False when it shows `list` already.
+  bool Show(std::shared_ptr<const FolderList> list) {
+    if (list_ != nullptr && list != nullptr && list_->SameAs(*list)) return false;
     beginResetModel();
-    list_ = FolderList(folder.toStdString());
+    list_ = list != nullptr ? std::move(list) : std::make_shared<const FolderList>(std::string());
     endResetModel();
+    return true;
   }
 
-  int ChainLength() const { return static_cast<int>(list_.ChainLength()); }
+  int ChainLength() const { return static_cast<int>(list_->ChainLength()); }
 
   QString PathAt(int row) const {
     return row < 0 ? QString()
-                   : QString::fromStdString(list_.PathAt(static_cast<std::size_t>(row)));
+                   : QString::fromStdString(list_->PathAt(static_cast<std::size_t>(row)));
   }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override {
-    return parent.isValid() ? 0 : static_cast<int>(list_.Size());
+    return parent.isValid() ? 0 : static_cast<int>(list_->Size());
   }
 
   QVariant data(const QModelIndex& index, int role) const override {
@@ -71,13 +73,21 @@ class FolderListModel : public QAbstractListModel {
     const auto row = static_cast<std::size_t>(index.row());
     switch (role) {
       case Qt::DisplayRole:
-        return QString::fromStdString(list_.NameAt(row));
+        return QString::fromStdString(list_->NameAt(row));
       case Qt::DecorationRole:
-        return list_.OnChain(row) ? open_icon_ : closed_icon_;
+        switch (list_->IconAt(row)) {
+          case FolderIcon::kOpen:
+            return open_icon_;
+          case FolderIcon::kClosed:
+            return closed_icon_;
+          case FolderIcon::kNone:
+            return {};
+        }
+        return {};
       case Qt::ToolTipRole:
-        return PathAt(index.row());
+        return QString::fromStdString(list_->TipAt(row));
       case kDepthRole:
-        return static_cast<int>(list_.DepthAt(row));
+        return static_cast<int>(list_->DepthAt(row));
       default:
         return {};
     }
@@ -86,7 +96,7 @@ class FolderListModel : public QAbstractListModel {
  private:
   QIcon open_icon_;
   QIcon closed_icon_;
-  FolderList list_{std::string()};
+  std::shared_ptr<const FolderList> list_ = std::make_shared<const FolderList>(std::string());
 };
 
 DirectoryList::DirectoryList(QWidget* parent)
@@ -101,10 +111,8 @@ DirectoryList::DirectoryList(QWidget* parent)
   setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
-void DirectoryList::ShowFolder(const QString& folder) {
-  shown_folder_ = folder;
-  model_->Show(folder);
-  if (model_->ChainLength() == 0) return;
+void DirectoryList::Show(std::shared_ptr<const FolderList> list) {
+  if (!model_->Show(std::move(list)) || model_->ChainLength() == 0) return;
   const QModelIndex own_item = model_->index(model_->ChainLength() - 1);
   selectionModel()->setCurrentIndex(own_item, QItemSelectionModel::ClearAndSelect);
   const std::size_t first =
@@ -122,9 +130,8 @@ void DirectoryList::mouseDoubleClickEvent(QMouseEvent* event) {
   // Decided here rather than through the activated signal, which some styles also send on a
   // single click.
   const QModelIndex index = indexAt(event->position().toPoint());
-  const QString folder = index.isValid() ? FolderAt(index.row()) : QString();
   QListView::mouseDoubleClickEvent(event);
-  if (event->button() == Qt::LeftButton && !folder.isEmpty()) emit FolderActivated(folder, true);
+  if (event->button() == Qt::LeftButton && index.isValid()) emit FolderActivated(index.row(), true);
 }
 
 void DirectoryList::keyPressEvent(QKeyEvent* event) {
@@ -137,7 +144,7 @@ void DirectoryList::keyPressEvent(QKeyEvent* event) {
   // Taken here so it does not also reach a default button of the window.
   event->accept();
   const QModelIndex current = currentIndex();
-  if (current.isValid()) emit FolderActivated(FolderAt(current.row()), false);
+  if (current.isValid()) emit FolderActivated(current.row(), false);
 }
 
 }  // namespace tarnwick

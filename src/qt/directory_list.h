@@ -1,9 +1,13 @@
-// The folder chooser's list: the chain from the root down to the shown folder, then that
-// folder's subfolders, sorted. Double-click or Enter on an item asks to move there.
+// The folder chooser's list as a Qt list view: it shows the view's folder list (the chain from
+// the root down to the chooser folder, then that folder's subfolders), and reports a double-click
+// or Enter on a row.
 #pragma once
 
 #include <QListView>
 #include <QString>
+#include <memory>
+
+#include "view/folder_list.h"
 
 namespace tarnwick {
 
@@ -15,17 +19,15 @@ class DirectoryList : public QListView {
  public:
   explicit DirectoryList(QWidget* parent = nullptr);
 
-  // Shows `folder` (an absolute path without trailing separator, "/" for the root).
-  void ShowFolder(const QString& folder);
-  QString ShownFolder() const { return shown_folder_; }
-
+  // Shows `list`, unless it shows the same already; the chooser folder's own row is selected.
+  void Show(std::shared_ptr<const FolderList> list);
   // The full path of the item at `row`; empty outside the list.
   QString FolderAt(int row) const;
 
  signals:
-  // Double-click or Enter on an item; `folder` is that item's full path. The window runs its
-  // own double-click handler first, so it needs to know which it was.
-  void FolderActivated(const QString& folder, bool by_double_click);
+  // Double-click or Enter on a row. The window runs its own double-click handler first, so it
+  // needs to know which it was.
+  void FolderActivated(int row, bool by_double_click);
 
  protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -33,7 +35,6 @@ class DirectoryList : public QListView {
 
  private:
   FolderListModel* model_;
-  QString shown_folder_;
 };
 
 }  // namespace tarnwick

@@ -3,7 +3,9 @@
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QFile>
+#include <QKeyEvent>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 
 namespace tarnwick {
 
@@ -54,21 +56,34 @@ QAccessibleInterface* DriveSelectorAccessibleFor(const QString& class_name, QObj
 
 }  // namespace
 
-DriveSelector::DriveSelector(std::vector<Drive> drives, QWidget* parent)
-    : QComboBox(parent), folders_(std::move(drives)) {
+DriveSelector::DriveSelector(QWidget* parent) : QComboBox(parent) {
   static const bool named_for_screen_readers =
       (QAccessible::installFactory(DriveSelectorAccessibleFor), true);
   (void)named_for_screen_readers;
-  for (const Drive& drive : folders_.Drives()) addItem(FromPath(DriveItemText(drive)));
   connect(this, &QComboBox::activated, this,
-          [this](int index) { emit DriveChosen(FromPath(folders_.FolderFor(index))); });
+          [this](int index) { emit DriveChosen(index, stepping_); });
 }
 
-void DriveSelector::NoteFolder(const QString& folder) {
-  const int index = folders_.NoteFolder(QFile::encodeName(folder).toStdString());
-  if (index < 0) return;
+void DriveSelector::Show(const std::vector<DriveItem>& drives, int selected) {
   const QSignalBlocker quiet(this);
-  setCurrentIndex(index);
+  if (drives != drives_) {
+    drives_ = drives;
+    clear();
+    for (const DriveItem& drive : drives_) addItem(FromPath(drive.text));
+  }
+  if (selected >= 0 && selected != currentIndex()) setCurrentIndex(selected);
+}
+
+void DriveSelector::keyPressEvent(QKeyEvent* event) {
+  stepping_ = true;
+  QComboBox::keyPressEvent(event);
+  stepping_ = false;
+}
+
+void DriveSelector::wheelEvent(QWheelEvent* event) {
+  stepping_ = true;
+  QComboBox::wheelEvent(event);
+  stepping_ = false;
 }
 
 }  // namespace tarnwick

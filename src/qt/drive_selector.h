@@ -1,13 +1,11 @@
-// The drive selector: the drives a person would copy to, each remembering the last folder
-// visited on it during this run.
+// The drive selector: a drop-down list of the drives the view gives, reporting which one the
+// user picks and how.
 #pragma once
 
 #include <QComboBox>
-#include <QString>
 #include <vector>
 
-#include "chooser/drive_folders.h"
-#include "platform/drives.h"
+#include "view/window_view.h"
 
 namespace tarnwick {
 
@@ -15,18 +13,23 @@ class DriveSelector : public QComboBox {
   Q_OBJECT
 
  public:
-  DriveSelector(std::vector<Drive> drives, QWidget* parent);
+  explicit DriveSelector(QWidget* parent);
 
-  // The chooser now shows `folder`: remember it for its drive and select that drive, without
-  // emitting DriveChosen.
-  void NoteFolder(const QString& folder);
+  // Lists `drives`, with the drive at `selected` showing; no DriveChosen for either.
+  void Show(const std::vector<DriveItem>& drives, int selected);
 
  signals:
-  // The user picked a drive; `folder` is the last folder visited on it, or its root.
-  void DriveChosen(const QString& folder);
+  // The user picked drive `index`: from the open list, or `stepped` to with the keys (or the
+  // wheel) while the list was closed.
+  void DriveChosen(int index, bool stepped);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
-  DriveFolders folders_;
+  std::vector<DriveItem> drives_;
+  bool stepping_ = false;  // a key or the wheel is changing the closed list's drive
 };
 
 }  // namespace tarnwick

@@ -3,26 +3,37 @@
 #include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStringList>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextDocument>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
-#include "commands/selection.h"
+#include "qt/directory_list.h"
+#include "qt/drive_selector.h"
 #include "qt/fitting_font.h"
+#include "qt/option_button.h"
 #include "version.h"
 #include "view/display_form.h"
-#include "view/window_layout.h"
+#include "view/options.h"
 
 namespace tarnwick {
 
 namespace {
+
+// Where a widget keeps its row of the control table.
+constexpr char kRowProperty[] = "tarnwickRow";
+// How often a window with questions out asks whether their answers have come.
+constexpr int kPollMilliseconds = 40;
 
 QRect GeometryOf(const layout::Control& control) {
   return {control.place.left, control.place.top, control.place.width, control.place.height};
@@ -69,18 +80,16 @@ class CaptionedPanel : public QFrame {
   QString caption_;
 };
 
-QFrame* MakePanel(QFrame* panel, const layout::Control& control) {
-  panel->setObjectName(control.name);
-  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  panel->setGeometry(GeometryOf(control));
-  return panel;
-}
-
 // Screen readers take a plain top-level widget for a pane inside something else; this one is
 // the program's window.
 QAccessibleInterface* WindowAccessible(const QString& class_name, QObject* object) {
   if (class_name != QLatin1String(TForm1::staticMetaObject.className())) return nullptr;
   return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+}
+
+bool IsPlainEnter(const QKeyEvent& key) {
+  const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+  return enter && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 }  // namespace
@@ -93,158 +102,160 @@ TForm1::TForm1(const Services& services, QWidget* parent) : QWidget(parent), for
   move(layout::kWindowLeft, layout::kWindowTop);
   const layout::Size client = layout::ClassicClientSize(form_.View().window_size);
   resize(client.width, client.height);
-  BuildControls();
+  poll_.setInterval(kPollMilliseconds);
+  connect(&poll_, &QTimer::timeout, this, [this] { Apply(form_.Poll(OuterSize())); });
+  MakeControls(/*in_panels=*/false);
+  Show(form_.View());  // the captions as built, which start-up's boxes show behind them
   Apply(form_.Start(OuterSize()));
 }
 
-QPushButton* TForm1::MakeButton(const layout::Control& control, const char* text) {
-  auto* button = new QPushButton(text, this);
-  Place(button, control);
-  return button;
+QWidget* TForm1::Control(std::string_view name) const {
+  const int row = layout::IndexOf(name);
+  return row < 0 ? nullptr : controls_[static_cast<std::size_t>(row)];
 }
 
-OptionButton* TForm1::MakeOptionButton(const layout::Control& control,
-                                       const OptionCaptions& captions) {
-  auto* button = new OptionButton(captions.as_built, this);
-  Place(button, control);
-  return button;
-}
-
-void TForm1::Place(QPushButton* button, const layout::Control& control) {
-  button->setObjectName(control.name);
-  button->setGeometry(GeometryOf(control));
-  button->setToolTip(control.hint);
-  button->installEventFilter(this);  // for Enter
-}
-
-void TForm1::BuildControls() {
-  button1_ = MakeButton(layout::kButton1, kSourceAsBuilt);
-  button2_ = MakeButton(layout::kButton2, "From");
-  button3_ = MakeButton(layout::kButton3, "To");
-  button4_ = MakeOptionButton(layout::kButton4, caption::kAutoExecute);
-  button6_ = MakeOptionButton(layout::kButton6, caption::kAutoName);
-  button5_ = MakeOptionButton(layout::kButton5, caption::kAutoDelete);
-  button1_->setAccessibleName(layout::kButton1.accessible_name);
-  FitWindowFont();
-  BuildTargetLabel();
-  panel1_ = MakePanel(new CaptionedPanel(layout::kPanel1Caption, this), layout::kPanel1);
-  BuildLink();
-  panel2_ = MakePanel(new QFrame(this), layout::kPanel2);
-  panel2_->installEventFilter(this);
-
-  setTabOrder(button1_, button2_);
-  setTabOrder(button2_, button3_);
-  setTabOrder(button3_, button4_);
-  setTabOrder(button4_, button5_);
-  setTabOrder(button5_, button6_);
-
-  const std::pair<QPushButton*, Action> actions[] = {
-      {button1_, Action::kCopy},
-      {button2_, Action::kChooseSource},
-      {button3_, Action::kShowChooser},
-      {button4_, Action::kToggleAutoExecute},
-      {button5_, Action::kToggleAutoDelete},
-      {button6_, Action::kToggleAutoName},
-  };
-  for (const auto& [button, action] : actions) {
-    connect(button, &QPushButton::clicked, this, [this, action = action] { Handle(action); });
+void TForm1::MakeControls(bool in_panels) {
+  bool made = false;
+  for (int row = 0; row < layout::kControlCount; ++row) {
+    const layout::Control& control = layout::kControls[static_cast<std::size_t>(row)];
+    if ((control.parent != nullptr) != in_panels || controls_[static_cast<std::size_t>(row)]) {
+      continue;
+    }
+    QWidget* widget = Make(control);
+    widget->setObjectName(control.name);
+    widget->setProperty(kRowProperty, row);
+    if (*control.hint != '\0') widget->setToolTip(control.hint);
+    if (control.accessible_name != nullptr && *control.accessible_name != '\0') {
+      widget->setAccessibleName(control.accessible_name);
+    }
+    if (control.tab < 0 || control.kind == layout::Kind::kPanel) {
+      widget->setFocusPolicy(Qt::NoFocus);
+    }
+    controls_[static_cast<std::size_t>(row)] = widget;
+    ConnectEvents(row, widget);
+    if (in_panels) widget->show();
+    made = true;
   }
-}
-
-void TForm1::BuildTargetLabel() {
-  label1_ = new QLabel(this);
-  label1_->setObjectName(layout::kLabel1.name);
-  label1_->setGeometry(GeometryOf(layout::kLabel1));
-  label1_->setTextFormat(Qt::PlainText);
-  label1_->setAlignment(Qt::AlignCenter);
-  label1_->setToolTip(layout::kLabel1.hint);
-  label1_->setAutoFillBackground(true);
-  SetColors(*label1_, QPalette::Window, QPalette::WindowText, layout::kTargetColors);
-  label1_->installEventFilter(this);
-}
-
-void TForm1::BuildLink() {
-  url_label_ = new QLabel(kProjectPage, panel1_);
-  url_label_->setObjectName(layout::kURLlabel.name);
-  url_label_->setTextFormat(Qt::PlainText);
-  url_label_->setToolTip(layout::kURLlabel.hint);
-  url_label_->setAlignment(Qt::AlignCenter);
-  const int link_room = panel1_->contentsRect().right() - layout::kURLlabel.place.left;
-  QFont link_font =
-      FittingFont(SansFamilies(layout::kWindowFontFamily), layout::kLinkFontPixels,
-                  [link_room](const QFont& font) {
-                    return QFontMetrics(font).horizontalAdvance(kProjectPage) <= link_room;
-                  });
-  link_font.setUnderline(true);
-  url_label_->setFont(link_font);
-  url_label_->setAutoFillBackground(true);
-  SetColors(*url_label_, QPalette::Window, QPalette::WindowText, layout::kLinkColors);
-  url_label_->setCursor(Qt::BusyCursor);
-  url_label_->move(layout::kURLlabel.place.left, layout::kURLlabel.place.top);
-  url_label_->adjustSize();
-  url_label_->installEventFilter(this);
-}
-
-void TForm1::BuildLowerControls() {
-  if (dir_ != nullptr) return;
-  drive_combo_box1_ = new DriveSelector(form_.GetServices().drives.Drives(), panel1_);
-  drive_combo_box1_->setObjectName(layout::kDriveComboBox1.name);
-  drive_combo_box1_->setGeometry(GeometryOf(layout::kDriveComboBox1));
-  drive_combo_box1_->setAccessibleName(layout::kDriveComboBox1.accessible_name);
-
-  dir_ = new DirectoryList(panel1_);
-  dir_->setObjectName(layout::kDir.name);
-  dir_->setGeometry(GeometryOf(layout::kDir));
-  dir_->setAccessibleName(layout::kDir.accessible_name);
-
-  memo1_ = new QPlainTextEdit(panel2_);
-  memo1_->setObjectName(layout::kMemo1.name);
-  memo1_->setGeometry(GeometryOf(layout::kMemo1));
-  memo1_->setReadOnly(true);
-  memo1_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  memo1_->setPlainText(FromUtf8(AboutText("\n")));
-  memo1_->setToolTip(layout::kMemo1.hint);
-  memo1_->setAccessibleName(layout::kMemo1.accessible_name);
-  memo1_->setFont(FittingFont(SansFamilies(layout::kAboutFontFamily), layout::kAboutFontPixels,
-                              [this](const QFont& font) { return AboutTextFits(font); }));
-  SetColors(*memo1_, QPalette::Base, QPalette::Text, layout::kAboutColors);
-  memo1_->viewport()->installEventFilter(this);
-
-  setTabOrder(button5_, dir_);
-  setTabOrder(dir_, drive_combo_box1_);
-  setTabOrder(drive_combo_box1_, button6_);
-  setTabOrder(button6_, memo1_);
-  ConnectChooser();
-  for (QWidget* control : {static_cast<QWidget*>(drive_combo_box1_), static_cast<QWidget*>(dir_),
-                           static_cast<QWidget*>(memo1_)}) {
-    control->show();
-  }
+  if (!made) return;
+  if (!in_panels) FitWindowFont();
+  SetTabOrder();
   ShowOnlyWhatIsInView();
 }
 
-void TForm1::ConnectChooser() {
-  connect(drive_combo_box1_, &DriveSelector::DriveChosen, this,
-          [this](const QString& folder) { Handle(Action::kChooseDrive, folder); });
-  connect(dir_, &DirectoryList::FolderActivated, this,
-          [this](const QString& folder, bool by_double_click) {
-            Handle(by_double_click ? Action::kOpenFolderByDoubleClick : Action::kOpenFolderByEnter,
-                   folder);
-          });
+QWidget* TForm1::Make(const layout::Control& control) {
+  QWidget* parent = control.parent != nullptr ? Control(control.parent) : this;
+  const QString text = control.caption == layout::Caption::kText ? control.text : QString();
+  switch (control.kind) {
+    case layout::Kind::kButton: {
+      auto* button = new QPushButton(text, parent);
+      button->setGeometry(GeometryOf(control));
+      return button;
+    }
+    case layout::Kind::kOptionButton: {
+      auto* button = new OptionButton(parent);
+      button->setGeometry(GeometryOf(control));
+      return button;
+    }
+    case layout::Kind::kTargetLabel: {
+      auto* label = new QLabel(parent);
+      label->setGeometry(GeometryOf(control));
+      label->setTextFormat(Qt::PlainText);
+      label->setAlignment(Qt::AlignCenter);
+      label->setAutoFillBackground(true);
+      SetColors(*label, QPalette::Window, QPalette::WindowText, layout::kTargetColors);
+      return label;
+    }
+    case layout::Kind::kPanel: {
+      auto* panel = new CaptionedPanel(text, parent);
+      panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+      panel->setGeometry(GeometryOf(control));
+      return panel;
+    }
+    case layout::Kind::kDriveSelector: {
+      auto* selector = new DriveSelector(parent);
+      selector->setGeometry(GeometryOf(control));
+      return selector;
+    }
+    case layout::Kind::kFolderList: {
+      auto* list = new DirectoryList(parent);
+      list->setGeometry(GeometryOf(control));
+      return list;
+    }
+    case layout::Kind::kLink: {
+      auto* link = new QLabel(text, parent);
+      link->setTextFormat(Qt::PlainText);
+      link->setAlignment(Qt::AlignCenter);
+      const int room = static_cast<QFrame*>(parent)->contentsRect().right() - control.place.left;
+      QFont font = FittingFont(
+          SansFamilies(layout::kWindowFontFamily), layout::kLinkFontPixels,
+          [room, text](const QFont& f) { return QFontMetrics(f).horizontalAdvance(text) <= room; });
+      font.setUnderline(true);
+      link->setFont(font);
+      link->setAutoFillBackground(true);
+      SetColors(*link, QPalette::Window, QPalette::WindowText, layout::kLinkColors);
+      link->setCursor(Qt::BusyCursor);
+      link->move(control.place.left, control.place.top);
+      link->adjustSize();
+      return link;
+    }
+    case layout::Kind::kAboutText: {
+      auto* memo = new QPlainTextEdit(parent);
+      memo->setGeometry(GeometryOf(control));
+      memo->setReadOnly(true);
+      memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+      memo->setPlainText(FromUtf8(CaptionText(control, form_.View())));
+      memo->setFont(FittingFont(SansFamilies(layout::kAboutFontFamily), layout::kAboutFontPixels,
+                                [this, memo](const QFont& f) { return AboutTextFits(*memo, f); }));
+      SetColors(*memo, QPalette::Base, QPalette::Text, layout::kAboutColors);
+      return memo;
+    }
+  }
+  return new QWidget(parent);
+}
+
+void TForm1::ConnectEvents(int row, QWidget* widget) {
+  const layout::Control& control = layout::kControls[static_cast<std::size_t>(row)];
+  widget->installEventFilter(this);  // double-clicks, Enter, a link's click
+  if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) {
+    memo->viewport()->setProperty(kRowProperty, row);
+    memo->viewport()->installEventFilter(this);
+  }
+  if (auto* button = qobject_cast<QPushButton*>(widget); button && control.click != Action::kNone) {
+    connect(button, &QPushButton::clicked, this,
+            [this, action = control.click] { Handle(action); });
+  }
+  if (auto* selector = qobject_cast<DriveSelector*>(widget)) {
+    connect(selector, &DriveSelector::DriveChosen, this, [this, &control](int index, bool stepped) {
+      Handle(stepped ? control.step : control.click, index);
+    });
+  }
+  if (auto* list = qobject_cast<DirectoryList*>(widget)) {
+    connect(list, &DirectoryList::FolderActivated, this,
+            [this, &control](int list_row, bool by_double_click) {
+              Handle(by_double_click ? control.double_click : control.enter, list_row);
+            });
+  }
+}
+
+void TForm1::SetTabOrder() {
+  QWidget* previous = nullptr;
+  for (const layout::Control* control : TabOrder()) {
+    QWidget* widget = Control(control->name);
+    if (widget == nullptr) continue;
+    if (previous != nullptr) setTabOrder(previous, widget);
+    previous = widget;
+  }
 }
 
 void TForm1::FitWindowFont() {
-  const auto list = [](const OptionCaptions& captions) {
-    return QStringList{captions.as_built, captions.on, captions.off};
-  };
-  QStringList auto_execute;
-  for (const char* text : AutoExecuteCaptions()) auto_execute.append(text);
-  const std::pair<QPushButton*, QStringList> captions[] = {
-      {button2_, {"From"}},
-      {button3_, {"To"}},
-      {button4_, auto_execute},
-      {button5_, list(caption::kAutoDelete)},
-      {button6_, list(caption::kAutoName)},
-  };
+  std::vector<std::pair<QPushButton*, QStringList>> captions;
+  for (const layout::Control& control : layout::kControls) {
+    auto* button = qobject_cast<QPushButton*>(Control(control.name));
+    if (button == nullptr) continue;
+    QStringList texts;
+    for (const std::string& text : CaptionsShown(control)) texts.append(FromUtf8(text));
+    if (!texts.isEmpty()) captions.emplace_back(button, texts);
+  }
   const QFont font =
       FittingFont(SansFamilies(layout::kWindowFontFamily), layout::kWindowFontPixels,
                   [&captions](const QFont& f) {
@@ -260,10 +271,11 @@ void TForm1::FitWindowFont() {
   setFont(font);
 }
 
-bool TForm1::AboutTextFits(const QFont& font) const {
+bool TForm1::AboutTextFits(const QWidget& widget, const QFont& font) const {
+  const auto& memo = static_cast<const QPlainTextEdit&>(widget);
   const QFontMetricsF metrics(font);
-  const QRect room = memo1_->contentsRect();
-  const double margins = 2 * memo1_->document()->documentMargin();
+  const QRect room = memo.contentsRect();
+  const double margins = 2 * memo.document()->documentMargin();
   double widest = 0;
   for (const char* line : layout::kAboutText) {
     widest = std::max(widest, metrics.horizontalAdvance(QString::fromUtf8(line)));
@@ -277,51 +289,74 @@ bool TForm1::AboutTextFits(const QFont& font) const {
 
 void TForm1::ShowOnlyWhatIsInView() {
   const layout::Size client{width(), height()};
-  const auto show_if_in_view = [&client](QWidget* control, QPoint at) {
+  for (QWidget* control : controls_) {
+    if (control == nullptr) continue;
+    const QPoint at = control->parentWidget()->mapTo(this, control->pos());
     control->setVisible(InView({at.x(), at.y(), control->width(), control->height()}, client));
-  };
-  for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    if (control->isWindow()) continue;  // a dialog over the window
-    show_if_in_view(control, control->pos());
-  }
-  for (QFrame* panel : {panel1_, panel2_}) {
-    for (QWidget* control : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-      show_if_in_view(control, panel->mapTo(this, control->pos()));
-    }
   }
 }
 
 layout::Size TForm1::OuterSize() const { return layout::ClassicOuterSize({width(), height()}); }
 
-void TForm1::Handle(Action action, const QString& folder) {
-  Apply(form_.Run(action, OuterSize(), folder.toStdString()));
+void TForm1::Handle(Action action, int item) {
+  if (action == Action::kNone) return;
+  Apply(form_.Run(action, OuterSize(), item));
 }
 
 void TForm1::Apply(const AfterAction& after) {
+  if (after.waiting) {
+    if (!poll_.isActive()) poll_.start();
+  } else {
+    poll_.stop();
+  }
   if (!after.ran) return;
+  applying_ = true;
   Show(after.view);
   if (after.resize_to) {
     const layout::Size client = layout::ClassicClientSize(*after.resize_to);
     resize(client.width, client.height);
   }
-  if (after.view.chooser_needed) BuildLowerControls();
-  ShowChooser(after.view.chooser_folder);
+  if (after.view.chooser_needed) MakeControls(/*in_panels=*/true);
+  ShowChooser(after.view.chooser);
+  applying_ = false;
+  ShowOnlyWhatIsInView();
   if (after.close) close();
 }
 
 void TForm1::Show(const WindowView& view) {
-  // A long path loses leading folders, as the target does, so the file name stays in view.
-  button1_->setText(FromUtf8(
-      ButtonText(DisplayForm(view.copy.text, WidthIn(button1_->font()), CaptionWidth(*button1_)))));
-  button1_->setAccessibleDescription(FromUtf8(view.copy.text));
-  button1_->setEnabled(view.copy.enabled);
-  button4_->Show(view.auto_execute);
-  button5_->Show(view.auto_delete);
-  button6_->Show(view.auto_name);
-  ShowTarget(view);
+  for (const layout::Control& control : layout::kControls) {
+    if (QWidget* widget = Control(control.name)) ShowCaption(control, widget, view);
+  }
 }
 
-void TForm1::ShowTarget(const WindowView& view) {
+void TForm1::ShowCaption(const layout::Control& control, QWidget* widget, const WindowView& view) {
+  switch (control.caption) {
+    case layout::Caption::kSource: {
+      auto* button = static_cast<QPushButton*>(widget);
+      // A long path loses leading folders, as the target does, so the file name stays in view.
+      button->setText(
+          FromUtf8(ShownText(control, view, WidthIn(button->font()), CaptionWidth(*button))));
+      button->setAccessibleDescription(FromUtf8(view.copy.text));
+      button->setEnabled(view.copy.enabled);
+      return;
+    }
+    case layout::Caption::kOption:
+      if (const OptionRow* row = OptionOfControl(control.name)) {
+        static_cast<OptionButton*>(widget)->Show(
+            view.options[static_cast<std::size_t>(row->option)],
+            FromUtf8(ShownText(control, view, {}, 0)));
+      }
+      return;
+    case layout::Caption::kTarget:
+      ShowTarget(widget, view);
+      return;
+    default:
+      return;
+  }
+}
+
+void TForm1::ShowTarget(QWidget* widget, const WindowView& view) {
+  auto* label = static_cast<QLabel*>(widget);
   QFont font(window_family_);
   font.setStyleHint(QFont::SansSerif);
   font.setBold(true);
@@ -330,65 +365,87 @@ void TForm1::ShowTarget(const WindowView& view) {
   } else {
     font.setPixelSize(view.target_font.value);
   }
-  label1_->setFont(font);
-  label1_->resize(view.target_size.width, view.target_size.height);
-  label1_->setText(FromUtf8(DisplayForm(view.target, WidthIn(font), view.target_size.width)));
+  label->setFont(font);
+  label->resize(view.target_size.width, view.target_size.height);
+  label->setText(FromUtf8(ShownText(layout::Named(label->objectName().toStdString()), view,
+                                    WidthIn(font), view.target_size.width)));
   // A screen reader reads the whole path, whatever fits the label.
-  label1_->setAccessibleName(FromUtf8(view.target));
+  label->setAccessibleName(FromUtf8(view.target));
 }
 
-void TForm1::ShowChooser(const std::string& folder) {
-  if (dir_ == nullptr) return;
-  const QString chooser = FromUtf8(folder);
-  if (dir_->ShownFolder() != chooser) dir_->ShowFolder(chooser);
-  drive_combo_box1_->NoteFolder(chooser);
+void TForm1::ShowChooser(const ChooserView& chooser) {
+  for (QWidget* widget : controls_) {
+    if (auto* list = qobject_cast<DirectoryList*>(widget)) list->Show(chooser.list);
+    if (auto* selector = qobject_cast<DriveSelector*>(widget)) {
+      selector->Show(chooser.drives, chooser.drive);
+    }
+  }
 }
 
 void TForm1::PaintTargetNow() {
-  ShowTarget(form_.View());
-  label1_->repaint();
+  for (const layout::Control& control : layout::kControls) {
+    QWidget* label = Control(control.name);
+    if (control.caption != layout::Caption::kTarget || label == nullptr) continue;
+    ShowTarget(label, form_.View());
+    label->repaint();
+  }
+}
+
+int TForm1::RowOf(const QObject* object) const {
+  if (object == nullptr) return -1;
+  const QVariant row = object->property(kRowProperty);
+  return row.isValid() ? row.toInt() : -1;
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    // Enter presses the focused button, as Space does.
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    auto* button = qobject_cast<QPushButton*>(watched);
-    if (enter && plain && button != nullptr && button->window() == this) {
-      if (!key->isAutoRepeat() && button->isEnabled()) button->click();
-      return true;
+  const int row = RowOf(watched);
+  if (row < 0) return QWidget::eventFilter(watched, event);
+  const layout::Control& control = layout::kControls[static_cast<std::size_t>(row)];
+  switch (event->type()) {
+    case QEvent::KeyPress: {
+      // Enter presses the focused button, as Space does.
+      const auto* key = static_cast<QKeyEvent*>(event);
+      auto* button = qobject_cast<QPushButton*>(watched);
+      if (button != nullptr && IsPlainEnter(*key) && control.enter != Action::kNone) {
+        if (!key->isAutoRepeat() && button->isEnabled()) Handle(control.enter);
+        return true;
+      }
+      break;
     }
-  }
-  if (event->type() == QEvent::MouseButtonDblClick) {
-    const bool on_about =
-        watched == panel2_ || (memo1_ != nullptr && watched == memo1_->viewport());
-    if (watched == label1_ || on_about) {
-      Handle(on_about ? Action::kCollapse : Action::kShrinkTargetFont);
-      return true;
-    }
-  }
-  if (event->type() == QEvent::MouseButtonRelease && watched == url_label_ &&
-      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    Handle(Action::kOpenProjectPage);
-    return true;
+    case QEvent::MouseButtonDblClick:
+      if (control.double_click != Action::kNone &&
+          static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+          qobject_cast<DirectoryList*>(watched) == nullptr) {
+        Handle(control.double_click);
+        return true;
+      }
+      break;
+    case QEvent::MouseButtonRelease:
+      if (control.kind == layout::Kind::kLink &&
+          static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        Handle(control.click);
+        return true;
+      }
+      break;
+    default:
+      break;
   }
   return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  // Dragged taller by hand: the chooser comes into view.
-  if (dir_ == nullptr && ChooserInView(height())) {
-    BuildLowerControls();
-    ShowChooser(form_.State().ChooserFolder());
+  // Dragged by hand: the chooser may have come into view.
+  if (!applying_) {
+    Apply(form_.Resized(OuterSize()));
+  } else {
+    ShowOnlyWhatIsInView();
   }
-  ShowOnlyWhatIsInView();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
   if (form_.CloseRequested() == FormLogic::CloseAnswer::kClose) {
+    poll_.stop();
     event->accept();
   } else {
     event->ignore();

@@ -1,19 +1,17 @@
-// The one window, TForm1, of Qt widgets: it shows the view of the state and turns clicks and
-// keys into actions.
+// The one window, TForm1, of Qt widgets: it makes its controls by walking the control table
+// (view/window_layout.h), shows the view of the state, and turns each control's events into the
+// actions the table names.
 #pragma once
 
-#include <QFrame>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
+#include <QTimer>
 #include <QWidget>
+#include <array>
+#include <memory>
+#include <string_view>
 
 #include "app/form_logic.h"
-#include "commands/actions.h"
 #include "commands/services.h"
-#include "qt/directory_list.h"
-#include "qt/drive_selector.h"
-#include "qt/option_button.h"
+#include "view/window_layout.h"
 #include "view/window_view.h"
 
 namespace tarnwick {
@@ -27,7 +25,11 @@ class TForm1 : public QWidget, private TargetPainter {
   explicit TForm1(const Services& services, QWidget* parent = nullptr);
 
   MainWindowState& State() { return form_.State(); }
+  FormLogic& Logic() { return form_; }
   const FormLogic& Logic() const { return form_; }
+
+  // The control made for the table's row named `name`; nullptr while it has not been made.
+  QWidget* Control(std::string_view name) const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -35,44 +37,34 @@ class TForm1 : public QWidget, private TargetPainter {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  QPushButton* MakeButton(const layout::Control& control, const char* text);
-  OptionButton* MakeOptionButton(const layout::Control& control, const OptionCaptions& captions);
-  void Place(QPushButton* button, const layout::Control& control);
-  void BuildControls();
-  void BuildTargetLabel();
-  void BuildLink();
-  void BuildLowerControls();
-  void ConnectChooser();
-  // The window's font: the classic face, or the first stand-in in which every option caption
-  // fits its button, or a smaller size where none does.
+  // Makes the controls of the window itself, or those in the panels (the chooser and the about
+  // text below the collapsed window, made when they first come into view).
+  void MakeControls(bool in_panels);
+  QWidget* Make(const layout::Control& control);
+  void ConnectEvents(int row, QWidget* widget);
+  void SetTabOrder();
+  // The window's font: the classic face, or the first stand-in in which every caption a button
+  // can show fits it, or a smaller size where none does.
   void FitWindowFont();
-  bool AboutTextFits(const QFont& font) const;
+  bool AboutTextFits(const QWidget& memo, const QFont& font) const;
   void ShowOnlyWhatIsInView();
 
   layout::Size OuterSize() const;
-  void Handle(Action action, const QString& folder = {});
+  void Handle(Action action, int item = -1);
   void Apply(const AfterAction& after);
   void Show(const WindowView& view);
-  void ShowTarget(const WindowView& view);
-  void ShowChooser(const std::string& folder);
+  void ShowCaption(const layout::Control& control, QWidget* widget, const WindowView& view);
+  void ShowTarget(QWidget* label, const WindowView& view);
+  void ShowChooser(const ChooserView& chooser);
   void PaintTargetNow() override;
+  // The table's row of a control, or of the part of one that takes its mouse; -1 for none.
+  int RowOf(const QObject* object) const;
 
   FormLogic form_;
   QString window_family_;
-
-  QPushButton* button1_ = nullptr;
-  QPushButton* button2_ = nullptr;
-  QPushButton* button3_ = nullptr;
-  OptionButton* button4_ = nullptr;
-  OptionButton* button5_ = nullptr;
-  OptionButton* button6_ = nullptr;
-  QLabel* label1_ = nullptr;
-  QFrame* panel1_ = nullptr;
-  QFrame* panel2_ = nullptr;
-  DriveSelector* drive_combo_box1_ = nullptr;
-  DirectoryList* dir_ = nullptr;
-  QLabel* url_label_ = nullptr;
-  QPlainTextEdit* memo1_ = nullptr;
+  std::array<QWidget*, layout::kControlCount> controls_{};
+  QTimer poll_;  // while drives have questions to answer
+  bool applying_ = false;
 };
 
 }  // namespace tarnwick

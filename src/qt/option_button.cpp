@@ -47,14 +47,14 @@ QAccessibleInterface* OptionButtonAccessibleFor(const QString& class_name, QObje
 
 }  // namespace
 
-OptionButton::OptionButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
+OptionButton::OptionButton(QWidget* parent) : QPushButton(parent) {
   static const bool told_as_switches =
       (QAccessible::installFactory(OptionButtonAccessibleFor), true);
   (void)told_as_switches;
 }
 
-void OptionButton::Show(const OptionButtonView& view) {
-  setText(QString::fromStdString(view.text));
+void OptionButton::Show(const OptionButtonView& view, const QString& face) {
+  if (text() != face) setText(face);
   setEnabled(view.enabled);
   // Qt announces a name as changed whenever it is set, and a screen reader repeats it.
   const QString name = QString::fromStdString(view.name);

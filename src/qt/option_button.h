@@ -13,9 +13,10 @@ class OptionButton : public QPushButton {
   Q_OBJECT
 
  public:
-  OptionButton(const QString& caption, QWidget* parent);
+  explicit OptionButton(QWidget* parent);
 
-  void Show(const OptionButtonView& view);
+  // Shows `view` with `face` as the caption: its text as the button shows it.
+  void Show(const OptionButtonView& view, const QString& face);
   bool OptionOn() const { return option_on_; }
 
  private:

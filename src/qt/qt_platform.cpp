@@ -2,15 +2,11 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFile>
 #include <QFileDialog>
-#include <QHash>
 #include <QMessageBox>
 #include <QRegularExpression>
-#include <QStorageInfo>
+#include <QScreen>
 #include <QUrl>
-
-#include "platform/volumes.h"
 
 namespace tarnwick {
 
@@ -30,30 +26,53 @@ QMessageBox::Icon IconOf(MessageIcon icon) {
   return QMessageBox::NoIcon;
 }
 
-int RunBox(const Message& message, QMessageBox::StandardButtons buttons) {
-  // No parent: the box is centred on the screen, and can show before the window does.
-  QMessageBox box(IconOf(message.icon), QString::fromStdString(message.caption),
-                  QString::fromStdString(message.text), buttons);
+// A box over the window it belongs to, but centred on the screen as every box of the program is.
+class CentredBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);  // sizes the box
+    if (const QScreen* screen = this->screen()) {
+      move(screen->availableGeometry().center() - rect().center());
+    }
+  }
+};
+
+// The window a box belongs to: the program's, once it shows.
+QWidget* OwnerOf(const QPointer<QWidget>& owner) {
+  return owner != nullptr && owner->isVisible() ? owner.data() : nullptr;
+}
+
+int RunBox(const Message& message, QMessageBox::StandardButtons buttons, QWidget* owner) {
+  CentredBox box(IconOf(message.icon), QString::fromStdString(message.caption),
+                 QString::fromStdString(message.text), buttons, owner);
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
-  return box.exec();
+  if (buttons.testFlag(QMessageBox::No)) {
+    box.setDefaultButton(message.default_answer == Answer::kNo ? QMessageBox::No
+                                                               : QMessageBox::Yes);
+  }
+  const int answer = box.exec();
+  // The window it stood over takes the keyboard again, with the focus where it was, whatever
+  // the desktop would otherwise make active.
+  if (owner != nullptr) owner->activateWindow();
+  return answer;
 }
 
 }  // namespace
 
-void QtMessageBoxes::Show(const Message& message) { RunBox(message, QMessageBox::Ok); }
+void QtMessageBoxes::Show(const Message& message) {
+  RunBox(message, QMessageBox::Ok, OwnerOf(owner_));
+}
 
 bool QtMessageBoxes::Ask(const Message& message) {
-  QMessageBox box(IconOf(message.icon), QString::fromStdString(message.caption),
-                  QString::fromStdString(message.text), QMessageBox::Yes | QMessageBox::No);
-  box.setTextFormat(Qt::PlainText);
-  box.setWindowModality(Qt::ApplicationModal);
-  box.setDefaultButton(message.default_answer == Answer::kNo ? QMessageBox::No : QMessageBox::Yes);
-  return box.exec() == QMessageBox::Yes;
+  return RunBox(message, QMessageBox::Yes | QMessageBox::No, OwnerOf(owner_)) == QMessageBox::Yes;
 }
 
 std::optional<std::string> QtOpenFileDialog::ChooseFile(const OpenFileRequest& request) {
-  QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(request.title),
+  QFileDialog dialog(OwnerOf(owner_), QString::fromStdString(request.title),
                      QString::fromStdString(request.initial_folder),
                      QString::fromStdString(request.filter_name) + " (*)");
   dialog.setFileMode(QFileDialog::AnyFile);
@@ -65,24 +84,6 @@ std::optional<std::string> QtOpenFileDialog::ChooseFile(const OpenFileRequest& r
 
 void QtUrlOpener::OpenUrl(const std::string& address) {
   QDesktopServices::openUrl(QUrl(QString::fromStdString(address), QUrl::StrictMode));
-}
-
-std::vector<Drive> QtDriveList::Drives() const {
-  std::vector<MountedVolume> mounted;
-  QHash<QString, QString> labels_by_root;
-  for (const QStorageInfo& storage : QStorageInfo::mountedVolumes()) {
-    if (!storage.isValid()) continue;
-    mounted.push_back({.root_path = storage.rootPath().toStdString(),
-                       .device = storage.device().toStdString(),
-                       .file_system_type = storage.fileSystemType().toStdString()});
-    labels_by_root.insert(storage.rootPath(), storage.name());
-  }
-  std::vector<Drive> drives;
-  for (const MountedVolume& volume : UserVolumes(mounted)) {
-    const QString root = QString::fromStdString(volume.root_path);
-    drives.push_back({volume.root_path, labels_by_root.value(root).toStdString()});
-  }
-  return drives;
 }
 
 QString TimeLocaleName(const QString& lc_all, const QString& lc_time, const QString& lang) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QLocale>
+#include <QPointer>
 #include <QWidget>
 
 #include "platform/clock.h"
@@ -11,24 +12,29 @@
 
 namespace tarnwick {
 
-// Modal boxes centred on the screen; texts are shown as plain text.
+// Modal boxes centred on the screen; texts are shown as plain text. Once the program's window
+// shows, each box belongs to it: the box stays above it and has no taskbar entry of its own, and
+// when it closes the window is active again with the focus where it was. Before the window
+// shows (the start-up's boxes) a box stands alone.
 class QtMessageBoxes final : public MessageBoxes {
  public:
+  void SetOwner(QWidget* owner) { owner_ = owner; }
   void Show(const Message& message) override;
   bool Ask(const Message& message) override;
+
+ private:
+  QPointer<QWidget> owner_;
 };
 
-// Qt's own file dialog over the active window; a typed name of a file that does not exist is
+// Qt's own file dialog over the program's window; a typed name of a file that does not exist is
 // accepted.
 class QtOpenFileDialog final : public OpenFileDialog {
  public:
+  void SetOwner(QWidget* owner) { owner_ = owner; }
   std::optional<std::string> ChooseFile(const OpenFileRequest& request) override;
-};
 
-// The mounted volumes a person would copy to, with their labels.
-class QtDriveList final : public DriveList {
- public:
-  std::vector<Drive> Drives() const override;
+ private:
+  QPointer<QWidget> owner_;
 };
 
 class QtUrlOpener final : public UrlOpener {

@@ -2,11 +2,15 @@
 // stand at. It changes nothing outside itself; how a window shows it is the view's (view/).
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/desktop.h"
+#include "platform/drives.h"
 #include "state/copy_outcome.h"
 
 namespace tarnwick {
@@ -14,6 +18,27 @@ namespace tarnwick {
 // An option as the window knows it: not yet read from the settings file, or on or off as the
 // settings file said when it was last read or written.
 enum class OptionState { kAsBuilt, kOn, kOff };
+
+// The stored options, in the order of the options table (view/options.h), which says all else
+// about each.
+enum class Option { kAutoExecute, kAutoDelete, kAutoName };
+inline constexpr std::size_t kOptionCount = 3;
+
+// A drive of the chooser's, with the last folder the chooser showed on it: choosing the drive
+// again goes back there, as a drive's current folder does. Its root at first.
+struct ChooserDrive {
+  Drive drive;
+  std::string last_folder;
+  friend bool operator==(const ChooserDrive&, const ChooserDrive&) = default;
+};
+
+// The subfolders of `folder` as last listed: their names, sorted, without hidden ones. None
+// for a folder that could not be listed, and then `error` says why.
+struct FolderListing {
+  std::string folder;
+  std::shared_ptr<const std::vector<std::string>> subfolders;
+  std::string error = {};
+};
 
 enum class TargetFont { kAsBuilt, kShrunk };
 
@@ -48,8 +73,16 @@ class MainWindowState {
   TargetFont TargetLabelFont() const { return target_font_; }
   void SetTargetLabelFont(TargetFont font) { target_font_ = font; }
 
-  OptionState AutoExecute() const { return auto_execute_; }
-  void SetAutoExecute(OptionState state) { auto_execute_ = state; }
+  // Each option as last read from or written to the settings file.
+  OptionState OptionStateOf(Option option) const {
+    return options_[static_cast<std::size_t>(option)];
+  }
+  void SetOptionState(Option option, OptionState state) {
+    options_[static_cast<std::size_t>(option)] = state;
+  }
+  // Shorthands for those that a behaviour of its own reads.
+  OptionState AutoExecute() const { return OptionStateOf(Option::kAutoExecute); }
+  void SetAutoExecute(OptionState state) { SetOptionState(Option::kAutoExecute, state); }
   // A copy completed: the Auto Execute button shows so until the option is next switched.
   bool CopyDone() const { return copy_done_; }
   void SetCopyDone(bool done) { copy_done_ = done; }
@@ -64,15 +97,32 @@ class MainWindowState {
   void SetAutoExecuteEnabled(bool enabled) { auto_execute_enabled_ = enabled; }
 
   // Only Auto Delete on turns a copy into a move.
-  OptionState AutoDelete() const { return auto_delete_; }
-  void SetAutoDelete(OptionState state) { auto_delete_ = state; }
+  OptionState AutoDelete() const { return OptionStateOf(Option::kAutoDelete); }
+  void SetAutoDelete(OptionState state) { SetOptionState(Option::kAutoDelete, state); }
 
-  OptionState AutoName() const { return auto_name_; }
-  void SetAutoName(OptionState state) { auto_name_ = state; }
+  OptionState AutoName() const { return OptionStateOf(Option::kAutoName); }
+  void SetAutoName(OptionState state) { SetOptionState(Option::kAutoName, state); }
 
   // The folder the chooser shows (chooser/chooser_folder.h moves it).
   const std::string& ChooserFolder() const { return chooser_folder_; }
   void SetChooserFolder(std::string folder) { chooser_folder_ = std::move(folder); }
+
+  // The chooser's drives, listed when it first comes into view; empty until then.
+  const std::vector<ChooserDrive>& Drives() const { return drives_; }
+  void SetDrives(std::vector<ChooserDrive> drives) { drives_ = std::move(drives); }
+  void SetDriveLabel(std::size_t index, std::string label) {
+    if (index < drives_.size()) drives_[index].drive.label = std::move(label);
+  }
+  void SetLastFolder(std::size_t index, std::string folder) {
+    if (index < drives_.size()) drives_[index].last_folder = std::move(folder);
+  }
+
+  // The subfolders the chooser's list shows, and the folder whose listing has been asked of
+  // its drive and has not come yet (empty when none).
+  const FolderListing& Listing() const { return listing_; }
+  void SetListing(FolderListing listing) { listing_ = std::move(listing); }
+  const std::string& ListingAsked() const { return listing_asked_; }
+  void SetListingAsked(std::string folder) { listing_asked_ = std::move(folder); }
 
   int WindowHeight() const { return window_height_; }
   void SetWindowHeight(int height) { window_height_ = height; }
@@ -96,14 +146,15 @@ class MainWindowState {
   bool copy_enabled_ = true;
   std::string target_text_;
   TargetFont target_font_ = TargetFont::kAsBuilt;
-  OptionState auto_execute_ = OptionState::kAsBuilt;
+  std::array<OptionState, kOptionCount> options_{};
   bool copy_done_ = false;
   CopyOutcome last_copy_ = CopyOutcome::kNone;
   bool auto_execute_caption_as_built_ = false;
   bool auto_execute_enabled_ = true;
-  OptionState auto_delete_ = OptionState::kAsBuilt;
-  OptionState auto_name_ = OptionState::kAsBuilt;
   std::string chooser_folder_;
+  std::vector<ChooserDrive> drives_;
+  FolderListing listing_;
+  std::string listing_asked_;
   int window_height_ = kAsBuiltWindowHeight;
   int window_width_ = kWindowWidth;
   OpenFileRequest open_dialog_;

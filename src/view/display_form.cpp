@@ -37,19 +37,30 @@ std::string DisplayForm(std::string_view path, const TextWidth& width_of, int wi
     if (end > start) parts.push_back(path.substr(start, end - start));
     start = end + 1;
   }
+  if (parts.empty()) return ElidedLeft(path, width_of, width);
   const std::string root(path.substr(0, root_length));  // "/", "C:\", "\\server\share\"
   // A folder written with its trailing separator keeps it: that is how a folder shows.
-  const bool trailing = !parts.empty() && IsPathSeparator(path.back());
-  for (std::size_t first = 1; first < parts.size(); ++first) {
-    std::string candidate = root + std::string(kEllipsis);
+  const bool trailing = IsPathSeparator(path.back());
+  // The names from `first` on, as the end of a shortened path.
+  const auto tail = [&](std::size_t first) {
+    std::string text;
     for (std::size_t i = first; i < parts.size(); ++i) {
-      candidate += kPreferredSeparator;
-      candidate += parts[i];
+      if (i > first) text += kPreferredSeparator;
+      text += parts[i];
     }
-    if (trailing) candidate += kPreferredSeparator;
+    if (trailing) text += kPreferredSeparator;
+    return text;
+  };
+  for (std::size_t first = 1; first < parts.size(); ++first) {
+    const std::string candidate = root + std::string(kEllipsis) + kPreferredSeparator + tail(first);
     if (width_of(candidate) <= width) return candidate;
   }
-  return ElidedLeft(path, width_of, width);
+  // The root gives way before a name is cut: the last name says where the copy goes.
+  const std::string last = tail(parts.size() - 1);
+  const std::string candidate = std::string(kEllipsis) + kPreferredSeparator + last;
+  if (width_of(candidate) <= width) return candidate;
+  // A last name too long for the room on its own.
+  return ElidedLeft(last, width_of, width);
 }
 
 }  // namespace tarnwick

@@ -1,5 +1,10 @@
 #include "view/window_view.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "platform/path_text.h"
+
 namespace tarnwick {
 
 const char* CaptionOf(OptionState state, const OptionCaptions& captions) {
@@ -14,53 +19,122 @@ const char* CaptionOf(OptionState state, const OptionCaptions& captions) {
   return captions.as_built;
 }
 
-std::array<const char*, 4> AutoExecuteCaptions() {
-  return {caption::kAutoExecute.as_built, caption::kAutoExecute.on, caption::kAutoExecute.off,
-          caption::kDone};
+std::string OptionCaption(const MainWindowState& state, Option option) {
+  const OptionCaptions& captions = RowOf(option).captions;
+  if (option == Option::kAutoExecute) {
+    if (state.CopyDone()) return caption::kDone;
+    if (state.AutoExecuteCaptionAsBuilt()) return captions.as_built;
+  }
+  return CaptionOf(state.OptionStateOf(option), captions);
 }
 
-std::string AutoExecuteCaption(const MainWindowState& state) {
-  if (state.CopyDone()) return caption::kDone;
-  if (state.AutoExecuteCaptionAsBuilt()) return caption::kAutoExecute.as_built;
-  return CaptionOf(state.AutoExecute(), caption::kAutoExecute);
+std::vector<std::string> OptionCaptionsShown(Option option) {
+  const OptionCaptions& captions = RowOf(option).captions;
+  std::vector<std::string> shown = {captions.as_built, captions.on, captions.off};
+  if (option == Option::kAutoExecute) shown.emplace_back(caption::kDone);
+  return shown;
 }
-
-std::string AutoDeleteCaption(const MainWindowState& state) {
-  return CaptionOf(state.AutoDelete(), caption::kAutoDelete);
-}
-
-std::string AutoNameCaption(const MainWindowState& state) {
-  return CaptionOf(state.AutoName(), caption::kAutoName);
-}
-
-namespace {
-
-OptionButtonView OptionView(const OptionCaptions& captions, const std::string& caption,
-                            OptionState option, bool enabled = true) {
-  return {ButtonText(caption), enabled, captions.as_built, option == OptionState::kOn};
-}
-
-}  // namespace
 
 FontSize TargetFontSize(TargetFont font) {
   return font == TargetFont::kShrunk ? kTargetFontShrunk : kTargetFontAsBuilt;
 }
 
+std::string DriveItemText(const Drive& drive) {
+  if (drive.label.empty() || drive.label == drive.root) return drive.root;
+  return drive.root + " [" + drive.label + "]";
+}
+
+FolderList ChooserList(const MainWindowState& state) {
+  const FolderListing& listing = state.Listing();
+  if (listing.folder != state.ChooserFolder()) return FolderList(state.ChooserFolder());
+  return FolderList(state.ChooserFolder(), listing.subfolders, listing.error);
+}
+
+namespace {
+
+ChooserView ChooserViewOf(const MainWindowState& state) {
+  ChooserView chooser;
+  chooser.folder = state.ChooserFolder();
+  chooser.list = std::make_shared<const FolderList>(ChooserList(state));
+  std::vector<Drive> drives;
+  for (const ChooserDrive& drive : state.Drives()) {
+    chooser.drives.push_back({drive.drive.root, DriveItemText(drive.drive)});
+    drives.push_back(drive.drive);
+  }
+  chooser.drive = DriveIndexOf(chooser.folder, drives);
+  return chooser;
+}
+
+}  // namespace
+
 WindowView ViewOf(const MainWindowState& state) {
   const layout::Size window_size{state.WindowWidth(), state.WindowHeight()};
-  return {
+  WindowView view{
       .copy = {state.SourceText(), state.CopyEnabled()},
-      .auto_execute = OptionView(caption::kAutoExecute, AutoExecuteCaption(state),
-                                 state.AutoExecute(), state.AutoExecuteEnabled()),
-      .auto_delete = OptionView(caption::kAutoDelete, AutoDeleteCaption(state), state.AutoDelete()),
-      .auto_name = OptionView(caption::kAutoName, AutoNameCaption(state), state.AutoName()),
+      .options = {},
       .target = state.TargetText(),
       .target_font = TargetFontSize(state.TargetLabelFont()),
       .target_size = {state.TargetLabelWidth(), state.TargetLabelHeight()},
       .window_size = window_size,
-      .chooser_needed = ChooserInView(layout::ClassicClientSize(window_size).height),
-      .chooser_folder = state.ChooserFolder(),
+      .chooser_needed = ChooserInView(state),
+      .chooser = ChooserViewOf(state),
   };
+  for (const OptionRow& row : kOptions) {
+    view.options[static_cast<std::size_t>(row.option)] = {
+        OptionCaption(state, row.option), true, row.captions.as_built,
+        state.OptionStateOf(row.option) == OptionState::kOn};
+  }
+  // Auto Execute's button goes with the copy button: both wait for a file to copy.
+  view.options[static_cast<std::size_t>(Option::kAutoExecute)].enabled = state.AutoExecuteEnabled();
+  return view;
+}
+
+std::string CaptionText(const layout::Control& control, const WindowView& view,
+                        std::string_view line_break) {
+  switch (control.caption) {
+    case layout::Caption::kText:
+      return control.text;
+    case layout::Caption::kSource:
+      return view.copy.text;
+    case layout::Caption::kTarget:
+      return view.target;
+    case layout::Caption::kOption:
+      if (const OptionRow* row = OptionOfControl(control.name)) {
+        return view.options[static_cast<std::size_t>(row->option)].text;
+      }
+      break;
+    case layout::Caption::kAboutText:
+      return AboutText(line_break);
+    case layout::Caption::kItems:
+      break;
+  }
+  return {};
+}
+
+std::vector<std::string> CaptionsShown(const layout::Control& control) {
+  switch (control.caption) {
+    case layout::Caption::kText:
+      return {control.text};
+    case layout::Caption::kOption:
+      if (const OptionRow* row = OptionOfControl(control.name)) {
+        return OptionCaptionsShown(row->option);
+      }
+      break;
+    default:
+      break;
+  }
+  return {};
+}
+
+std::string ShownText(const layout::Control& control, const WindowView& view,
+                      const TextWidth& width_of, int room) {
+  std::string text = CaptionText(control, view);
+  if (control.caption == layout::Caption::kSource || control.caption == layout::Caption::kTarget) {
+    text = DisplayForm(text, width_of, room);
+  }
+  const bool button =
+      control.kind == layout::Kind::kButton || control.kind == layout::Kind::kOptionButton;
+  return button ? ButtonText(text) : text;
 }
 
 std::string ButtonText(std::string_view text) {
@@ -81,12 +155,51 @@ std::string AboutText(std::string_view line_break) {
   return text;
 }
 
+std::vector<const layout::Control*> ControlsIn(const char* panel) {
+  std::vector<const layout::Control*> controls;
+  for (const layout::Control& control : layout::kControls) {
+    const bool here = panel == nullptr
+                          ? control.parent == nullptr
+                          : control.parent != nullptr && std::strcmp(control.parent, panel) == 0;
+    if (here) controls.push_back(&control);
+  }
+  return controls;
+}
+
+namespace {
+
+void AddInTabOrder(const char* panel, std::vector<const layout::Control*>& order) {
+  std::vector<const layout::Control*> here = ControlsIn(panel);
+  std::erase_if(here, [](const layout::Control* control) { return control->tab < 0; });
+  std::ranges::stable_sort(here, {}, &layout::Control::tab);
+  for (const layout::Control* control : here) {
+    if (control->kind == layout::Kind::kPanel) {
+      AddInTabOrder(control->name, order);
+    } else {
+      order.push_back(control);
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<const layout::Control*> TabOrder() {
+  std::vector<const layout::Control*> order;
+  AddInTabOrder(nullptr, order);
+  return order;
+}
+
 bool InView(const layout::Place& place, layout::Size client) {
   return place.width > 0 && place.height > 0 && client.width > 0 && client.height > 0 &&
          place.left < client.width && place.top < client.height && place.left + place.width > 0 &&
          place.top + place.height > 0;
 }
 
-bool ChooserInView(int client_height) { return client_height > layout::kPanel1.place.top; }
+bool ChooserInView(int client_height) { return client_height > layout::Named("Panel1").place.top; }
+
+bool ChooserInView(const MainWindowState& state) {
+  return ChooserInView(
+      layout::ClassicClientSize({state.WindowWidth(), state.WindowHeight()}).height);
+}
 
 }  // namespace tarnwick

@@ -10,13 +10,15 @@ int Unscaled(int value, UINT dpi) { return ::MulDiv(value, 96, static_cast<int>(
 
 HWND ControlPlacer::Make(const wchar_t* window_class, const std::wstring& text, DWORD style,
                          DWORD extended_style, const layout::Control& control, int id, HWND parent,
-                         const layout::Control* panel, int extra_height) {
+                         int extra_height) {
   const layout::Place& place = control.place;
   HWND made = ::CreateWindowExW(
       extended_style, window_class, text.c_str(), WS_CHILD | WS_VISIBLE | style, Scaled(place.left),
       Scaled(place.top), Scaled(place.width), Scaled(place.height + extra_height), parent,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
-  placed_.push_back({made, place, panel != nullptr ? &panel->place : nullptr, extra_height});
+  const layout::Place panel =
+      control.parent != nullptr ? layout::Named(control.parent).place : layout::Place{0, 0, 0, 0};
+  placed_.push_back({made, place, panel, extra_height});
   return made;
 }
 
@@ -56,10 +58,8 @@ void ControlPlacer::ShowOnlyWhatIsInView(HWND window) const {
   const layout::Size client = ClientSize(window);
   for (const Placed& placed : placed_) {
     layout::Place place = placed.place;
-    if (placed.panel != nullptr) {
-      place.left += placed.panel->left;
-      place.top += placed.panel->top;
-    }
+    place.left += placed.panel.left;
+    place.top += placed.panel.top;
     const bool in_view = InView(place, client);
     const bool visible = (::GetWindowLongPtrW(placed.control, GWL_STYLE) & WS_VISIBLE) != 0;
     if (in_view != visible) ::ShowWindow(placed.control, in_view ? SW_SHOWNA : SW_HIDE);

@@ -24,11 +24,11 @@ class ControlPlacer {
   void SetDpi(UINT dpi) { dpi_ = dpi; }
   int Scaled(int value) const { return ::tarnwick::Scaled(value, dpi_); }
 
-  // Makes a control of `parent` at `control`'s place, which is relative to `panel` when one is
-  // given; `extra_height` more below it (a drop-down's list).
+  // Makes the table's control `control` in `parent` (the window, or the panel the table puts it
+  // in) at its place; `extra_height` more below it (a drop-down's list).
   HWND Make(const wchar_t* window_class, const std::wstring& text, DWORD style,
             DWORD extended_style, const layout::Control& control, int id, HWND parent,
-            const layout::Control* panel = nullptr, int extra_height = 0);
+            int extra_height = 0);
 
   // A placed control takes another size: the target label the state's, the link its text's.
   void Resize(HWND control, layout::Size size);
@@ -48,8 +48,8 @@ class ControlPlacer {
  private:
   struct Placed {
     HWND control;
-    layout::Place place;         // at 96 dots per inch, relative to its parent
-    const layout::Place* panel;  // the panel it sits in; nullptr for the window
+    layout::Place place;  // at 96 dots per inch, relative to its parent
+    layout::Place panel;  // the place of the panel it sits in; none for the window
     int extra_height;
   };
 

@@ -6,6 +6,7 @@
 
 #include "platform/utf16_windows.h"
 #include "version.h"
+#include "view/window_layout.h"
 #include "win32/control_placer.h"
 
 namespace tarnwick {
@@ -92,11 +93,12 @@ void CopyProgressBox::ShowBox() {
   box_ = ::CreateWindowExW(WS_EX_DLGMODALFRAME, kBoxClass, Utf16FromUtf8(kApplicationTitle).c_str(),
                            kStyle, left, top, width, height, owner_, nullptr, instance_, this);
   if (box_ == nullptr) return;
-  MakeControl(L"STATIC", L"Copying...", SS_LEFT | SS_NOPREFIX, kTextPlace, 0, dpi);
+  MakeControl(L"STATIC", Utf16FromUtf8(layout::kCopyingText).c_str(), SS_LEFT | SS_NOPREFIX,
+              kTextPlace, 0, dpi);
   bar_ = MakeControl(PROGRESS_CLASSW, L"", 0, kBarPlace, kBarId, dpi);
   ::SendMessageW(bar_, PBM_SETRANGE32, 0, kProgressSteps);
-  HWND cancel =
-      MakeControl(L"BUTTON", L"Cancel", WS_TABSTOP | BS_DEFPUSHBUTTON, kCancelPlace, IDCANCEL, dpi);
+  HWND cancel = MakeControl(L"BUTTON", Utf16FromUtf8(layout::kCancelText).c_str(),
+                            WS_TABSTOP | BS_DEFPUSHBUTTON, kCancelPlace, IDCANCEL, dpi);
 
   // Only the box takes input while it shows, as with any dialog that stands over a window.
   if (owner_ != nullptr) owner_was_enabled_ = !::EnableWindow(owner_, FALSE);

@@ -9,17 +9,17 @@
 
 namespace tarnwick {
 
-DirectoryList::DirectoryList(ControlPlacer& placer, HWND panel, const layout::Control& panel_place,
+DirectoryList::DirectoryList(ControlPlacer& placer, HWND panel, const layout::Control& control,
                              int id, HFONT font)
     : placer_(placer) {
   folder_icon_ = ShellIcon(SIID_FOLDER, L"folder", FILE_ATTRIBUTE_DIRECTORY, 0);
   open_folder_icon_ =
       ShellIcon(SIID_FOLDEROPEN, L"folder", FILE_ATTRIBUTE_DIRECTORY, SHGFI_OPENICON);
   // A list shows no text of its own; screen readers take its name from it.
-  list_ = placer.Make(L"LISTBOX", L"Folders",
+  list_ = placer.Make(L"LISTBOX", Utf16FromUtf8(control.accessible_name),
                       WS_TABSTOP | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY |
                           LBS_NOINTEGRALHEIGHT,
-                      WS_EX_CLIENTEDGE, layout::kDir, id, panel, &panel_place);
+                      WS_EX_CLIENTEDGE, control, id, panel);
   ::SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   Rescale();
 }
@@ -34,19 +34,19 @@ void DirectoryList::Rescale() const {
   ::SendMessageW(list_, LB_SETITEMHEIGHT, 0, placer_.Scaled(layout::kDirItemHeight));
 }
 
-void DirectoryList::Show(const std::string& folder) {
-  if (folder == shown_folder_) return;
-  shown_folder_ = folder;
-  folder_list_ = FolderList(folder);
+void DirectoryList::Show(std::shared_ptr<const FolderList> list) {
+  if (list == nullptr || folder_list_->SameAs(*list)) return;
+  folder_list_ = std::move(list);
+  const FolderList& folder_list = *folder_list_;
   ::SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
   ::SendMessageW(list_, LB_RESETCONTENT, 0, 0);
-  ::SendMessageW(list_, LB_INITSTORAGE, folder_list_.Size(), folder_list_.Size() * 32);
-  for (std::size_t row = 0; row < folder_list_.Size(); ++row) {
+  ::SendMessageW(list_, LB_INITSTORAGE, folder_list.Size(), folder_list.Size() * 32);
+  for (std::size_t row = 0; row < folder_list.Size(); ++row) {
     // The names are there for screen readers; the list draws from the folder list itself.
     ::SendMessageW(list_, LB_ADDSTRING, 0,
-                   reinterpret_cast<LPARAM>(Utf16FromUtf8(folder_list_.NameAt(row)).c_str()));
+                   reinterpret_cast<LPARAM>(Utf16FromUtf8(folder_list.NameAt(row)).c_str()));
   }
-  const int own_item = static_cast<int>(folder_list_.ChainLength()) - 1;
+  const int own_item = static_cast<int>(folder_list.ChainLength()) - 1;
   if (own_item >= 0) {
     ::SendMessageW(list_, LB_SETCURSEL, own_item, 0);
     RECT list{};
@@ -61,7 +61,7 @@ void DirectoryList::Show(const std::string& folder) {
 }
 
 std::string DirectoryList::FolderAt(int row) const {
-  return row < 0 ? std::string() : folder_list_.PathAt(static_cast<std::size_t>(row));
+  return row < 0 ? std::string() : folder_list_->PathAt(static_cast<std::size_t>(row));
 }
 
 int DirectoryList::SelectedRow() const {
@@ -78,10 +78,14 @@ int DirectoryList::RowUnderMouse() const {
 
 void DirectoryList::Draw(const DRAWITEMSTRUCT& item) const {
   const auto row = static_cast<std::size_t>(item.itemID);
+  const FolderIcon icon = folder_list_->IconAt(row);
   DrawIconItem(
-      item, folder_list_.OnChain(row) ? open_folder_icon_ : folder_icon_,
-      Utf16FromUtf8(folder_list_.NameAt(row)),
-      placer_.Scaled(layout::kDirIndentPerLevel * static_cast<int>(folder_list_.DepthAt(row))),
+      item,
+      icon == FolderIcon::kOpen     ? open_folder_icon_
+      : icon == FolderIcon::kClosed ? folder_icon_
+                                    : nullptr,
+      Utf16FromUtf8(folder_list_->NameAt(row)),
+      placer_.Scaled(layout::kDirIndentPerLevel * static_cast<int>(folder_list_->DepthAt(row))),
       placer_.Dpi());
 }
 

@@ -4,17 +4,18 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
-#include "chooser/folder_list.h"
+#include "view/folder_list.h"
 #include "win32/control_placer.h"
 
 namespace tarnwick {
 
 class DirectoryList {
  public:
-  // Makes the list box in `panel`, with the id `id`, in `font`.
-  DirectoryList(ControlPlacer& placer, HWND panel, const layout::Control& panel_place, int id,
+  // Makes the list box for the table's row `control` in `panel`, with the id `id`, in `font`.
+  DirectoryList(ControlPlacer& placer, HWND panel, const layout::Control& control, int id,
                 HFONT font);
   ~DirectoryList();
   DirectoryList(const DirectoryList&) = delete;
@@ -22,8 +23,8 @@ class DirectoryList {
 
   HWND Control() const { return list_; }
 
-  // Shows `folder`, unless it shows it already.
-  void Show(const std::string& folder);
+  // Shows `list`, unless it shows the same already; the chooser folder's own row is selected.
+  void Show(std::shared_ptr<const FolderList> list);
 
   // The full path of the item at `row`; empty outside the list.
   std::string FolderAt(int row) const;
@@ -40,8 +41,7 @@ class DirectoryList {
   HWND list_ = nullptr;
   HICON folder_icon_ = nullptr;
   HICON open_folder_icon_ = nullptr;
-  FolderList folder_list_{std::string()};
-  std::string shown_folder_;
+  std::shared_ptr<const FolderList> folder_list_ = std::make_shared<const FolderList>("");
 };
 
 }  // namespace tarnwick

@@ -1,5 +1,6 @@
 #include "win32/drive_selector.h"
 
+#include "platform/path_text.h"
 #include "platform/utf16_windows.h"
 #include "win32/icon_items.h"
 
@@ -28,21 +29,16 @@ SHSTOCKICONID DriveIconId(UINT drive_type) {
 
 }  // namespace
 
-DriveSelector::DriveSelector(ControlPlacer& placer, HWND panel, const layout::Control& panel_place,
-                             int id, HFONT font, std::vector<Drive> drives)
-    : placer_(placer), folders_(std::move(drives)) {
+DriveSelector::DriveSelector(ControlPlacer& placer, HWND panel, const layout::Control& control,
+                             int id, HFONT font)
+    : placer_(placer) {
   box_ =
       placer.Make(L"COMBOBOX", L"",
                   WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
-                  0, layout::kDriveComboBox1, id, panel, &panel_place,
-                  kListRows * layout::kDirItemHeight);  // with its list open
+                  0, control, id, panel, kListRows * layout::kDirItemHeight);  // its list open
   // The font first: setting it measures the field anew.
   ::SendMessageW(box_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   Rescale();
-  for (const Drive& drive : folders_.Drives()) {
-    ::SendMessageW(box_, CB_ADDSTRING, 0,
-                   reinterpret_cast<LPARAM>(Utf16FromUtf8(DriveItemText(drive)).c_str()));
-  }
 }
 
 DriveSelector::~DriveSelector() {
@@ -60,34 +56,37 @@ int DriveSelector::ItemHeight(UINT item, const ControlPlacer& placer) {
   return placer.Scaled(item == static_cast<UINT>(-1) ? kFieldHeight : layout::kDirItemHeight);
 }
 
-std::string DriveSelector::ChosenFolder(UINT code, const std::string& chooser_folder) const {
+void DriveSelector::Show(const std::vector<DriveItem>& drives, int selected) {
+  if (drives != drives_) {
+    drives_ = drives;
+    ::SendMessageW(box_, CB_RESETCONTENT, 0, 0);
+    for (const DriveItem& drive : drives_) {
+      ::SendMessageW(box_, CB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(Utf16FromUtf8(drive.text).c_str()));
+    }
+  }
+  // Not while the user has the list open: it shows what they are choosing.
+  if (::SendMessageW(box_, CB_GETDROPPEDSTATE, 0, 0) == FALSE) {
+    ::SendMessageW(box_, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+  }
+}
+
+DriveSelector::Choice DriveSelector::Chosen(UINT code) const {
   const int index = static_cast<int>(::SendMessageW(box_, CB_GETCURSEL, 0, 0));
   const bool dropped = ::SendMessageW(box_, CB_GETDROPPEDSTATE, 0, 0) != FALSE;
-  // Chosen from the open list, or stepped to with the keys while it is closed.
-  if (code != CBN_SELENDOK && (code != CBN_SELCHANGE || dropped)) return {};
-  const int shown = DriveIndexOf(chooser_folder, folders_.Drives());
-  if (code != CBN_SELENDOK && index == shown) return {};
-  return folders_.FolderFor(index);
-}
-
-void DriveSelector::NoteFolder(const std::string& folder) {
-  const int drive = folders_.NoteFolder(folder);
-  if (drive >= 0) ::SendMessageW(box_, CB_SETCURSEL, drive, 0);
-}
-
-void DriveSelector::Select(const std::string& folder) const {
-  const int shown = DriveIndexOf(folder, folders_.Drives());
-  if (shown >= 0) ::SendMessageW(box_, CB_SETCURSEL, shown, 0);
+  if (code == CBN_SELENDOK) return {index, false};
+  if (code == CBN_SELCHANGE && !dropped) return {index, true};
+  return {};
 }
 
 void DriveSelector::Draw(const DRAWITEMSTRUCT& item) {
-  if (item.itemID >= folders_.Drives().size()) return;
-  const Drive& drive = folders_.Drives()[item.itemID];
-  const std::wstring root = Utf16FromUtf8(drive.root);
+  if (item.itemID >= drives_.size()) return;
+  const DriveItem& drive = drives_[item.itemID];
+  const std::wstring root = Utf16FromUtf8(WithTrailingSeparator(drive.root));
   const UINT type = ::GetDriveTypeW(root.c_str());
   auto [known, added] = icons_.try_emplace(type, nullptr);
   if (added) known->second = ShellIcon(DriveIconId(type), root, 0, 0);
-  DrawIconItem(item, known->second, Utf16FromUtf8(DriveItemText(drive)), 0, placer_.Dpi());
+  DrawIconItem(item, known->second, Utf16FromUtf8(drive.text), 0, placer_.Dpi());
 }
 
 }  // namespace tarnwick

@@ -1,5 +1,5 @@
-// The drive selector as a Windows drop-down list: the drives with the shell's icons, each
-// remembering the last folder the chooser showed on it.
+// The drive selector as a Windows drop-down list: the view's drives, drawn with the shell's
+// icons, reporting which one the user picks and how.
 #pragma once
 
 #include <windows.h>
@@ -8,31 +8,32 @@
 #include <string>
 #include <vector>
 
-#include "chooser/drive_folders.h"
+#include "view/window_view.h"
 #include "win32/control_placer.h"
 
 namespace tarnwick {
 
 class DriveSelector {
  public:
-  // Makes the drop-down in `panel`, with the id `id`, in `font`.
-  DriveSelector(ControlPlacer& placer, HWND panel, const layout::Control& panel_place, int id,
-                HFONT font, std::vector<Drive> drives);
+  // Makes the drop-down for the table's row `control` in `panel`, with the id `id`, in `font`.
+  DriveSelector(ControlPlacer& placer, HWND panel, const layout::Control& control, int id,
+                HFONT font);
   ~DriveSelector();
   DriveSelector(const DriveSelector&) = delete;
   DriveSelector& operator=(const DriveSelector&) = delete;
 
   HWND Control() const { return box_; }
 
-  // For a notification `code` of the drop-down: the folder to move the chooser to when the user
-  // chose a drive other than the one of `chooser_folder`, from the open list or with the keys
-  // while it is closed; empty otherwise.
-  std::string ChosenFolder(UINT code, const std::string& chooser_folder) const;
+  // Lists `drives`, with the drive at `selected` showing.
+  void Show(const std::vector<DriveItem>& drives, int selected);
 
-  // The chooser shows `folder`: remembered for its drive, which is selected.
-  void NoteFolder(const std::string& folder);
-  // Selects the drive that holds `folder`, as after a drive that could not be opened.
-  void Select(const std::string& folder) const;
+  struct Choice {
+    int drive = -1;  // -1: the notification chose nothing
+    bool stepped = false;
+  };
+  // What a notification `code` of the drop-down chose: a drive picked from the open list, or
+  // stepped to with the keys while it is closed.
+  Choice Chosen(UINT code) const;
 
   void Draw(const DRAWITEMSTRUCT& item);
   // The height of its closed field (item -1) or of an item of its list: asked while the
@@ -42,7 +43,7 @@ class DriveSelector {
 
  private:
   const ControlPlacer& placer_;
-  DriveFolders folders_;
+  std::vector<DriveItem> drives_;
   HWND box_ = nullptr;
   std::map<UINT, HICON> icons_;  // by drive type
 };

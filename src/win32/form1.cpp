@@ -2,12 +2,13 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string_view>
 
-#include "commands/selection.h"
 #include "platform/utf16_windows.h"
 #include "version.h"
 #include "view/display_form.h"
+#include "view/options.h"
 
 namespace tarnwick {
 
@@ -15,41 +16,13 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"TForm1";
 constexpr UINT kAddHintsMessage = WM_APP + 1;
+// While drives have questions out, the window asks this often whether their answers have come.
+constexpr UINT_PTR kPollTimer = 1;
+constexpr UINT kPollMilliseconds = 40;
 
-// Control identifiers; above IDOK and IDCANCEL, which the dialog keys send.
-enum ControlId : int {
-  kButton1Id = 101,
-  kButton2Id,
-  kButton3Id,
-  kButton4Id,
-  kButton5Id,
-  kButton6Id,
-  kLabel1Id,
-  kPanel1Id,
-  kPanel2Id,
-  kDriveComboBox1Id,
-  kDirId,
-  kURLlabelId,
-  kMemo1Id,
-};
-
-// Which control's notification is which action.
-struct CommandAction {
-  int id;
-  UINT code;
-  Action action;
-};
-constexpr CommandAction kCommandActions[] = {
-    {kButton1Id, BN_CLICKED, Action::kCopy},
-    {kButton2Id, BN_CLICKED, Action::kChooseSource},
-    {kButton3Id, BN_CLICKED, Action::kShowChooser},
-    {kButton4Id, BN_CLICKED, Action::kToggleAutoExecute},
-    {kButton5Id, BN_CLICKED, Action::kToggleAutoDelete},
-    {kButton6Id, BN_CLICKED, Action::kToggleAutoName},
-    {kLabel1Id, STN_DBLCLK, Action::kShrinkTargetFont},
-    {kPanel2Id, STN_DBLCLK, Action::kCollapse},
-    {kURLlabelId, STN_CLICKED, Action::kOpenProjectPage},
-};
+// Control identifiers: the table's row after this; above IDOK and IDCANCEL, which the dialog
+// keys send.
+constexpr int kFirstControlId = 101;
 
 constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
@@ -64,6 +37,8 @@ constexpr int kButtonCaptionMargin = 8;
 COLORREF ColorOf(unsigned rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 std::wstring Wide(std::string_view text) { return Utf16FromUtf8(text); }
+
+const layout::Control& Row(int row) { return layout::kControls[static_cast<std::size_t>(row)]; }
 
 void SetText(HWND control, const std::wstring& text) {
   const int length = ::GetWindowTextLengthW(control);
@@ -117,6 +92,10 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
   ::RegisterClassExW(&window_class);
 }
 
+bool IsButton(const layout::Control& control) {
+  return control.kind == layout::Kind::kButton || control.kind == layout::Kind::kOptionButton;
+}
+
 }  // namespace
 
 TForm1::TForm1(const Services& services, HINSTANCE instance)
@@ -128,18 +107,33 @@ TForm1::TForm1(const Services& services, HINSTANCE instance)
   about_brush_ = ::CreateSolidBrush(ColorOf(layout::kAboutColors.background));
   link_brush_ = ::CreateSolidBrush(ColorOf(layout::kLinkColors.background));
   MakeFonts();
-  BuildControls();
+  MakeControls(/*in_panels=*/false);
+  ShowView(form_.View());  // the captions as built, which start-up's boxes show behind them
 }
 
 TForm1::~TForm1() {
   if (window_ != nullptr) {
+    ForgetNames();
     ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     ::DestroyWindow(window_);
   }
   dir_.reset();
-  drive_combo_box1_.reset();
+  drive_selector_.reset();
   for (HFONT* font : {&window_font_, &target_font_, &about_font_, &link_font_}) ReleaseFont(*font);
   for (HBRUSH brush : {target_brush_, about_brush_, link_brush_}) ::DeleteObject(brush);
+}
+
+int TForm1::IdOf(int row) { return kFirstControlId + row; }
+
+HWND TForm1::Control(std::string_view name) const {
+  const int row = layout::IndexOf(name);
+  return row < 0 ? nullptr : controls_[static_cast<std::size_t>(row)];
+}
+
+int TForm1::RowOf(HWND control) const {
+  if (control == nullptr) return -1;
+  const auto found = std::ranges::find(controls_, control);
+  return found == controls_.end() ? -1 : static_cast<int>(found - controls_.begin());
 }
 
 void TForm1::CreateMainWindow() {
@@ -178,15 +172,117 @@ void TForm1::MakeFonts() {
       MakeFont(pixels(layout::kLinkFontPixels), FW_NORMAL, true, layout::kWindowFontFamily);
 }
 
-HWND TForm1::Make(const wchar_t* window_class, const std::wstring& text, DWORD style,
-                  DWORD extended_style, const layout::Control& control, int id,
-                  const layout::Control* panel) {
-  HWND parent = window_;
-  if (panel != nullptr) parent = panel == &layout::kPanel1 ? panel1_ : panel2_;
-  HWND made = placer_.Make(window_class, text, style, extended_style, control, id, parent, panel);
-  SetFont(made, window_font_);
+HFONT TForm1::FontOf(int row) const {
+  switch (Row(row).kind) {
+    case layout::Kind::kLink:
+      return link_font_;
+    case layout::Kind::kAboutText:
+      return about_font_;
+    case layout::Kind::kTargetLabel:
+      return target_font_ != nullptr ? target_font_ : window_font_;
+    default:
+      return window_font_;
+  }
+}
+
+void TForm1::MakeControls(bool in_panels) {
+  bool made = false;
+  for (int row = 0; row < layout::kControlCount; ++row) {
+    if ((Row(row).parent != nullptr) != in_panels || controls_[static_cast<std::size_t>(row)]) {
+      continue;
+    }
+    controls_[static_cast<std::size_t>(row)] = Make(row);
+    made = true;
+  }
+  if (!made) return;
+  OrderForTab();
+  placer_.ShowOnlyWhatIsInView(window_);
+}
+
+HWND TForm1::Make(int row) {
+  const layout::Control& control = Row(row);
+  HWND parent = control.parent != nullptr ? Control(control.parent) : window_;
+  const int id = IdOf(row);
+  const std::wstring text =
+      control.caption == layout::Caption::kText ? Wide(control.text) : std::wstring();
+  HWND made = nullptr;
+  switch (control.kind) {
+    case layout::Kind::kButton:
+    case layout::Kind::kOptionButton:
+      made = placer_.Make(L"BUTTON", text, kButton, 0, control, id, parent);
+      break;
+    case layout::Kind::kTargetLabel:
+      made = placer_.Make(L"STATIC", text, SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX | SS_NOTIFY, 0,
+                          control, id, parent);
+      break;
+    case layout::Kind::kPanel:
+      // Its caption is painted, covered by its controls: no screen reader is told it.
+      made = placer_.Make(L"STATIC", L"", kPanel, WS_EX_CONTROLPARENT, control, id, parent);
+      ::SetWindowSubclass(made, PanelProc, static_cast<UINT_PTR>(row),
+                          reinterpret_cast<DWORD_PTR>(this));
+      break;
+    case layout::Kind::kDriveSelector:
+      drive_selector_ = std::make_unique<DriveSelector>(placer_, parent, control, id, window_font_);
+      made = drive_selector_->Control();
+      break;
+    case layout::Kind::kFolderList:
+      dir_ = std::make_unique<DirectoryList>(placer_, parent, control, id, window_font_);
+      made = dir_->Control();
+      break;
+    case layout::Kind::kLink:
+      made = placer_.Make(L"STATIC", text, SS_CENTER | SS_NOPREFIX | SS_NOTIFY, 0, control, id,
+                          parent);
+      ::SetWindowSubclass(made, LinkProc, static_cast<UINT_PTR>(row),
+                          reinterpret_cast<DWORD_PTR>(this));
+      break;
+    case layout::Kind::kAboutText:
+      made = placer_.Make(L"EDIT", Wide(CaptionText(control, form_.View(), "\r\n")),
+                          WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL,
+                          WS_EX_CLIENTEDGE, control, id, parent);
+      ::SetWindowSubclass(made, MemoProc, static_cast<UINT_PTR>(row),
+                          reinterpret_cast<DWORD_PTR>(this));
+      break;
+  }
+  if (control.kind != layout::Kind::kDriveSelector && control.kind != layout::Kind::kFolderList) {
+    SetFont(made, FontOf(row));
+  }
+  if (control.kind == layout::Kind::kLink) SizeLinkToItsText(made);
   AddHint(made, control.hint);
+  if (control.accessible_name != nullptr && *control.accessible_name != '\0') {
+    accessible_names_.Set(made, control.accessible_name);
+  }
+  ::SetPropW(made, kControlNameProperty,
+             reinterpret_cast<HANDLE>(
+                 static_cast<UINT_PTR>(::GlobalAddAtomW(Wide(control.name).c_str()))));
   return made;
+}
+
+void TForm1::OrderForTab() {
+  std::vector<const char*> parents = {nullptr};
+  for (const layout::Control& control : layout::kControls) {
+    if (control.kind == layout::Kind::kPanel) parents.push_back(control.name);
+  }
+  for (const char* parent : parents) {
+    std::vector<const layout::Control*> siblings = ControlsIn(parent);
+    // Those Tab never stops at go last.
+    std::ranges::stable_sort(siblings, {}, [](const layout::Control* control) {
+      return control->tab < 0 ? layout::kControlCount : control->tab;
+    });
+    for (const layout::Control* control : siblings) {
+      if (HWND made = Control(control->name)) {
+        ::SetWindowPos(made, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      }
+    }
+  }
+}
+
+void TForm1::ForgetNames() {
+  for (HWND control : controls_) {
+    if (control == nullptr) continue;
+    const auto atom =
+        static_cast<ATOM>(reinterpret_cast<UINT_PTR>(::RemovePropW(control, kControlNameProperty)));
+    if (atom != 0) ::GlobalDeleteAtom(atom);
+  }
 }
 
 void TForm1::AddHint(HWND control, const char* hint) {
@@ -217,75 +313,19 @@ void TForm1::AddWaitingHints() {
   waiting_hints_.clear();
 }
 
-void TForm1::BuildControls() {
-  // Made in tab order: the order of a window's controls is the order Tab visits them.
-  button1_ = Make(L"BUTTON", Wide(kSourceAsBuilt), kButton, 0, layout::kButton1, kButton1Id);
-  button2_ = Make(L"BUTTON", L"From", kButton, 0, layout::kButton2, kButton2Id);
-  button3_ = Make(L"BUTTON", L"To", kButton, 0, layout::kButton3, kButton3Id);
-  label1_ = Make(L"STATIC", L"", SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX | SS_NOTIFY, 0,
-                 layout::kLabel1, kLabel1Id);
-  button4_ = Make(L"BUTTON", Wide(caption::kAutoExecute.as_built), kButton, 0, layout::kButton4,
-                  kButton4Id);
-  button5_ = Make(L"BUTTON", Wide(caption::kAutoDelete.as_built), kButton, 0, layout::kButton5,
-                  kButton5Id);
-  panel1_ = Make(L"STATIC", L"", kPanel, WS_EX_CONTROLPARENT, layout::kPanel1, kPanel1Id);
-  ::SetWindowSubclass(panel1_, PanelProc, 0, reinterpret_cast<DWORD_PTR>(this));
-  button6_ =
-      Make(L"BUTTON", Wide(caption::kAutoName.as_built), kButton, 0, layout::kButton6, kButton6Id);
-  panel2_ = Make(L"STATIC", L"", kPanel, WS_EX_CONTROLPARENT, layout::kPanel2, kPanel2Id);
-  ::SetWindowSubclass(panel2_, PanelProc, 0, reinterpret_cast<DWORD_PTR>(this));
-  placer_.ShowOnlyWhatIsInView(window_);
-}
-
-void TForm1::BuildLowerControls() {
-  if (dir_ != nullptr) return;
-  // In Panel1 the list comes before the drive selector in tab order.
-  dir_ = std::make_unique<DirectoryList>(placer_, panel1_, layout::kPanel1, kDirId, window_font_);
-  drive_combo_box1_ =
-      std::make_unique<DriveSelector>(placer_, panel1_, layout::kPanel1, kDriveComboBox1Id,
-                                      window_font_, form_.GetServices().drives.Drives());
-
-  url_label_ = Make(L"STATIC", Wide(kProjectPage), SS_CENTER | SS_NOPREFIX | SS_NOTIFY, 0,
-                    layout::kURLlabel, kURLlabelId, &layout::kPanel1);
-  SetFont(url_label_, link_font_);
-  ::SetWindowSubclass(url_label_, LinkProc, 0, reinterpret_cast<DWORD_PTR>(this));
-  SizeLinkToItsText();
-
-  memo1_ = Make(L"EDIT", Wide(AboutText("\r\n")),
-                WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL,
-                WS_EX_CLIENTEDGE, layout::kMemo1, kMemo1Id, &layout::kPanel2);
-  SetFont(memo1_, about_font_);
-  ::SetWindowSubclass(memo1_, MemoProc, 0, reinterpret_cast<DWORD_PTR>(this));
-
-  for (const auto& [control, layout] :
-       {std::pair{dir_->Control(), &layout::kDir},
-        std::pair{drive_combo_box1_->Control(), &layout::kDriveComboBox1},
-        std::pair{memo1_, &layout::kMemo1}}) {
-    accessible_names_.Set(control, layout->accessible_name);
-  }
-
-  placer_.ShowOnlyWhatIsInView(window_);
-}
-
-void TForm1::SizeLinkToItsText() {
-  const std::wstring text = Wide(kProjectPage);
-  HDC dc = ::GetDC(url_label_);
+void TForm1::SizeLinkToItsText(HWND link) {
+  const int length = ::GetWindowTextLengthW(link);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  ::GetWindowTextW(link, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(length));
+  HDC dc = ::GetDC(link);
   const HGDIOBJ old = ::SelectObject(dc, link_font_);
   SIZE size{};
   ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
   ::SelectObject(dc, old);
-  ::ReleaseDC(url_label_, dc);
-  placer_.Resize(url_label_, {Unscaled(static_cast<int>(size.cx), placer_.Dpi()),
-                              Unscaled(static_cast<int>(size.cy), placer_.Dpi())});
-}
-
-void TForm1::ApplyFonts() {
-  for (HWND control : placer_.Controls()) {
-    HFONT font = window_font_;
-    if (control == url_label_) font = link_font_;
-    if (control == memo1_) font = about_font_;
-    SetFont(control, font, /*redraw=*/true);
-  }
+  ::ReleaseDC(link, dc);
+  placer_.Resize(link, {Unscaled(static_cast<int>(size.cx), placer_.Dpi()),
+                        Unscaled(static_cast<int>(size.cy), placer_.Dpi())});
 }
 
 void TForm1::Start() { Apply(form_.Start(OuterSize())); }
@@ -297,71 +337,96 @@ void TForm1::Show(int show_command) {
   ::PostMessageW(window_, kAddHintsMessage, 0, 0);
 }
 
-void TForm1::Handle(Action action, const std::string& folder) {
-  Apply(form_.Run(action, OuterSize(), folder));
+void TForm1::Handle(Action action, int item) {
+  if (action == Action::kNone) return;
+  Apply(form_.Run(action, OuterSize(), item));
 }
 
 void TForm1::Apply(const AfterAction& after) {
+  if (after.waiting != polling_) {
+    polling_ = after.waiting;
+    if (polling_) {
+      ::SetTimer(window_, kPollTimer, kPollMilliseconds, nullptr);
+    } else {
+      ::KillTimer(window_, kPollTimer);
+    }
+  }
   if (!after.ran) return;
+  applying_ = true;
   ShowView(after.view);
   if (after.resize_to) {
     const SIZE outer = FramedSize(*after.resize_to);
     ::SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  if (after.view.chooser_needed) BuildLowerControls();
-  ShowChooser(after.view.chooser_folder);
+  if (after.view.chooser_needed) MakeControls(/*in_panels=*/true);
+  ShowChooser(after.view.chooser);
+  applying_ = false;
+  placer_.ShowOnlyWhatIsInView(window_);
   if (after.close) ::PostMessageW(window_, WM_CLOSE, 0, 0);
 }
 
 void TForm1::ShowView(const WindowView& view) {
-  const int room = placer_.Scaled(layout::kButton1.place.width - kButtonCaptionMargin);
-  // A long path loses leading folders, as the target does, so the file name stays in view.
-  SetText(button1_,
-          Wide(ButtonText(DisplayForm(view.copy.text, WidthIn(button1_, window_font_), room))));
-  accessible_names_.Set(button1_, layout::kButton1.accessible_name, view.copy.text);
-  ::EnableWindow(button1_, view.copy.enabled);
-  SetText(button4_, Wide(view.auto_execute.text));
-  ::EnableWindow(button4_, view.auto_execute.enabled);
-  SetText(button5_, Wide(view.auto_delete.text));
-  SetText(button6_, Wide(view.auto_name.text));
-  ShowTarget(view);
+  for (int row = 0; row < layout::kControlCount; ++row) {
+    const layout::Control& control = Row(row);
+    HWND made = controls_[static_cast<std::size_t>(row)];
+    if (made == nullptr) continue;
+    switch (control.caption) {
+      case layout::Caption::kSource: {
+        const int room = placer_.Scaled(control.place.width - kButtonCaptionMargin);
+        // A long path loses leading folders, as the target does, so the file name stays in view.
+        SetText(made, Wide(ShownText(control, view, WidthIn(made, window_font_), room)));
+        accessible_names_.Set(made, control.accessible_name, view.copy.text);
+        ::EnableWindow(made, view.copy.enabled);
+        break;
+      }
+      case layout::Caption::kOption:
+        if (const OptionRow* option = OptionOfControl(control.name)) {
+          SetText(made, Wide(ShownText(control, view, {}, 0)));
+          ::EnableWindow(made, view.options[static_cast<std::size_t>(option->option)].enabled);
+        }
+        break;
+      case layout::Caption::kTarget:
+        ShowTarget(made, view);
+        break;
+      default:
+        break;
+    }
+  }
 }
 
-void TForm1::ShowTarget(const WindowView& view) {
+void TForm1::ShowTarget(HWND label, const WindowView& view) {
   if (applied_target_font_ != view.target_font) {
     const int dpi = static_cast<int>(placer_.Dpi());
     const int height = view.target_font.unit == FontUnit::kPoints
                            ? -::MulDiv(view.target_font.value, dpi, 72)
                            : -placer_.Scaled(view.target_font.value);
     HFONT font = MakeFont(height, FW_BOLD, false, layout::kWindowFontFamily);
-    SetFont(label1_, font);
+    SetFont(label, font);
     ReleaseFont(target_font_);
     target_font_ = font;
     applied_target_font_ = view.target_font;
   }
-  if (placer_.SizeOf(label1_) != view.target_size) placer_.Resize(label1_, view.target_size);
-  SetText(label1_, Wide(DisplayForm(view.target, WidthIn(label1_, target_font_),
-                                    placer_.Scaled(view.target_size.width))));
-  accessible_names_.Set(label1_, view.target);
-  ::InvalidateRect(label1_, nullptr, TRUE);
+  if (placer_.SizeOf(label) != view.target_size) placer_.Resize(label, view.target_size);
+  const layout::Control& control = Row(RowOf(label));
+  SetText(label, Wide(ShownText(control, view, WidthIn(label, target_font_),
+                                placer_.Scaled(view.target_size.width))));
+  accessible_names_.Set(label, view.target);
+  ::InvalidateRect(label, nullptr, TRUE);
 }
 
 void TForm1::PaintTargetNow() {
-  ShowTarget(form_.View());
-  ::RedrawWindow(label1_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  for (int row = 0; row < layout::kControlCount; ++row) {
+    HWND label = controls_[static_cast<std::size_t>(row)];
+    if (Row(row).caption != layout::Caption::kTarget || label == nullptr) continue;
+    ShowTarget(label, form_.View());
+    ::RedrawWindow(label, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  }
 }
 
-void TForm1::ShowChooser(const std::string& folder) {
-  if (dir_ == nullptr) return;
-  dir_->Show(folder);
-  drive_combo_box1_->NoteFolder(folder);
-}
-
-void TForm1::OpenFolder(int row, bool by_double_click) {
-  const std::string folder = dir_->FolderAt(row);
-  if (folder.empty()) return;
-  Handle(by_double_click ? Action::kOpenFolderByDoubleClick : Action::kOpenFolderByEnter, folder);
+void TForm1::ShowChooser(const ChooserView& chooser) {
+  if (dir_ != nullptr) dir_->Show(chooser.list);
+  if (drive_selector_ != nullptr) drive_selector_->Show(chooser.drives, chooser.drive);
 }
 
 bool TForm1::PreTranslate(MSG& message) {
@@ -372,18 +437,15 @@ bool TForm1::PreTranslate(MSG& message) {
       (::GetKeyState(VK_CONTROL) & 0x8000) == 0 && (::GetKeyState(VK_MENU) & 0x8000) == 0 &&
       (::GetKeyState(VK_SHIFT) & 0x8000) == 0) {
     HWND focus = ::GetFocus();
+    const int row = RowOf(focus);
     const bool repeated = (message.lParam & (1 << 30)) != 0;
-    for (HWND button : {button1_, button2_, button3_, button4_, button5_, button6_}) {
-      if (focus != button) continue;
-      // Enter presses the focused button, as Space does.
-      if (!repeated && ::IsWindowEnabled(button)) {
-        ::SendMessageW(window_, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(button), BN_CLICKED),
-                       reinterpret_cast<LPARAM>(button));
+    if (row >= 0 && Row(row).enter != Action::kNone) {
+      // Enter presses the focused button, as Space does, and opens the selected folder.
+      if (IsButton(Row(row))) {
+        if (!repeated && ::IsWindowEnabled(focus)) Handle(Row(row).enter);
+      } else if (Row(row).kind == layout::Kind::kFolderList && dir_ != nullptr) {
+        if (!repeated) Handle(Row(row).enter, dir_->SelectedRow());
       }
-      return true;
-    }
-    if (dir_ != nullptr && focus == dir_->Control()) {
-      if (!repeated) OpenFolder(dir_->SelectedRow(), false);
       return true;
     }
   }
@@ -415,14 +477,22 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM w, LPARAM l) {
       return TRUE;
     case WM_MEASUREITEM: {
       auto& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(l);
-      item.itemHeight = static_cast<UINT>(item.CtlID == kDriveComboBox1Id
-                                              ? DriveSelector::ItemHeight(item.itemID, placer_)
-                                              : placer_.Scaled(layout::kDirItemHeight));
+      const int row = static_cast<int>(item.CtlID) - kFirstControlId;
+      const bool drives =
+          row >= 0 && row < layout::kControlCount && Row(row).kind == layout::Kind::kDriveSelector;
+      item.itemHeight = static_cast<UINT>(drives ? DriveSelector::ItemHeight(item.itemID, placer_)
+                                                 : placer_.Scaled(layout::kDirItemHeight));
       return TRUE;
     }
     case WM_SIZE:
       OnSize();
       return 0;
+    case WM_TIMER:
+      if (w == kPollTimer) {
+        Apply(form_.Poll(OuterSize()));
+        return 0;
+      }
+      break;
     case WM_ACTIVATE:
       OnActivate(w);
       if (LOWORD(w) != WA_INACTIVE && HIWORD(w) == 0) return 0;
@@ -434,10 +504,11 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM w, LPARAM l) {
       if (form_.CloseRequested() == FormLogic::CloseAnswer::kClose) ::DestroyWindow(window_);
       return 0;
     case WM_ENDSESSION:
-      // Logging off or shutting down ends the program without a close: save as a close does.
-      if (w != FALSE && !form_.Busy()) form_.CloseRequested();
+      // Logging off or shutting down ends the program without a close.
+      if (w != FALSE) form_.SessionEnds();
       return 0;
     case WM_DESTROY:
+      ForgetNames();
       ::PostQuitMessage(0);
       return 0;
     case kAddHintsMessage:
@@ -450,32 +521,50 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM w, LPARAM l) {
 }
 
 void TForm1::OnCommand(int id, UINT code) {
-  for (const CommandAction& command : kCommandActions) {
-    if (command.id == id && command.code == code) Handle(command.action);
+  const int row = id - kFirstControlId;
+  if (row < 0 || row >= layout::kControlCount ||
+      controls_[static_cast<std::size_t>(row)] == nullptr) {
+    return;
   }
-  if (id == kDirId && code == LBN_DBLCLK) {
-    // A double-click below the last folder opens nothing.
-    const int row = dir_->RowUnderMouse();
-    if (row >= 0) OpenFolder(row, true);
-  }
-  if (id == kDriveComboBox1Id) {
-    const std::string folder = drive_combo_box1_->ChosenFolder(code, form_.State().ChooserFolder());
-    if (folder.empty()) return;
-    Handle(Action::kChooseDrive, folder);
-    // A drive that could not be opened leaves the chooser, and so the selection, where it was.
-    drive_combo_box1_->Select(form_.State().ChooserFolder());
+  const layout::Control& control = Row(row);
+  switch (control.kind) {
+    case layout::Kind::kButton:
+    case layout::Kind::kOptionButton:
+      if (code == BN_CLICKED) Handle(control.click);
+      break;
+    case layout::Kind::kTargetLabel:
+    case layout::Kind::kPanel:
+    case layout::Kind::kLink:
+      if (code == STN_CLICKED) Handle(control.click);
+      if (code == STN_DBLCLK) Handle(control.double_click);
+      break;
+    case layout::Kind::kFolderList:
+      // A double-click below the last folder opens nothing.
+      if (code == LBN_DBLCLK && dir_ != nullptr) {
+        if (const int list_row = dir_->RowUnderMouse(); list_row >= 0) {
+          Handle(control.double_click, list_row);
+        }
+      }
+      break;
+    case layout::Kind::kDriveSelector:
+      if (drive_selector_ != nullptr) {
+        const DriveSelector::Choice choice = drive_selector_->Chosen(code);
+        if (choice.drive >= 0) Handle(choice.stepped ? control.step : control.click, choice.drive);
+      }
+      break;
+    case layout::Kind::kAboutText:
+      break;
   }
 }
 
 void TForm1::OnSize() {
   if (window_font_ == nullptr) return;
-  // Dragged taller by hand: the chooser comes into view.
-  if (dir_ == nullptr && ::IsWindowVisible(window_) &&
-      ChooserInView(placer_.ClientSize(window_).height)) {
-    BuildLowerControls();
-    ShowChooser(form_.State().ChooserFolder());
+  // Dragged by hand: the chooser may have come into view.
+  if (!applying_ && ::IsWindowVisible(window_)) {
+    Apply(form_.Resized(OuterSize()));
+  } else {
+    placer_.ShowOnlyWhatIsInView(window_);
   }
-  placer_.ShowOnlyWhatIsInView(window_);
 }
 
 void TForm1::OnActivate(WPARAM w) {
@@ -493,18 +582,28 @@ void TForm1::OnActivate(WPARAM w) {
 }
 
 LRESULT TForm1::OnControlColor(HDC dc, HWND control, UINT message, WPARAM w, LPARAM l) {
-  const std::pair<HWND, std::pair<const layout::Colors*, HBRUSH>> colored[] = {
-      {label1_, {&layout::kTargetColors, target_brush_}},
-      {memo1_, {&layout::kAboutColors, about_brush_}},
-      {url_label_, {&layout::kLinkColors, link_brush_}},
-  };
-  for (const auto& [which, look] : colored) {
-    if (which == nullptr || control != which) continue;
-    ::SetTextColor(dc, ColorOf(look.first->text));
-    ::SetBkColor(dc, ColorOf(look.first->background));
-    return reinterpret_cast<LRESULT>(look.second);
+  const int row = RowOf(control);
+  const layout::Colors* colors = nullptr;
+  HBRUSH brush = nullptr;
+  switch (row < 0 ? layout::Kind::kButton : Row(row).kind) {
+    case layout::Kind::kTargetLabel:
+      colors = &layout::kTargetColors;
+      brush = target_brush_;
+      break;
+    case layout::Kind::kAboutText:
+      colors = &layout::kAboutColors;
+      brush = about_brush_;
+      break;
+    case layout::Kind::kLink:
+      colors = &layout::kLinkColors;
+      brush = link_brush_;
+      break;
+    default:
+      return ::DefWindowProcW(window_, message, w, l);
   }
-  return ::DefWindowProcW(window_, message, w, l);
+  ::SetTextColor(dc, ColorOf(colors->text));
+  ::SetBkColor(dc, ColorOf(colors->background));
+  return reinterpret_cast<LRESULT>(brush);
 }
 
 void TForm1::OnDrawItem(const DRAWITEMSTRUCT& item) {
@@ -512,36 +611,41 @@ void TForm1::OnDrawItem(const DRAWITEMSTRUCT& item) {
     if ((item.itemState & ODS_FOCUS) != 0) ::DrawFocusRect(item.hDC, &item.rcItem);
     return;
   }
-  if (item.CtlID == kDirId && dir_ != nullptr) dir_->Draw(item);
-  if (item.CtlID == kDriveComboBox1Id && drive_combo_box1_ != nullptr) {
-    drive_combo_box1_->Draw(item);
+  if (dir_ != nullptr && item.hwndItem == dir_->Control()) dir_->Draw(item);
+  if (drive_selector_ != nullptr && item.hwndItem == drive_selector_->Control()) {
+    drive_selector_->Draw(item);
   }
 }
 
 void TForm1::OnDpiChanged(UINT dpi, const RECT& suggested) {
   placer_.SetDpi(dpi);
   MakeFonts();
-  ApplyFonts();
-  SetFont(label1_, nullptr);
+  for (int row = 0; row < layout::kControlCount; ++row) {
+    HWND made = controls_[static_cast<std::size_t>(row)];
+    if (made == nullptr) continue;
+    // The target's font is made anew for the new size below.
+    SetFont(made, Row(row).kind == layout::Kind::kTargetLabel ? nullptr : FontOf(row),
+            /*redraw=*/true);
+    if (Row(row).kind == layout::Kind::kLink) SizeLinkToItsText(made);
+  }
   placer_.PlaceAll();
   if (dir_ != nullptr) dir_->Rescale();
-  if (drive_combo_box1_ != nullptr) drive_combo_box1_->Rescale();
-  if (url_label_ != nullptr) SizeLinkToItsText();
+  if (drive_selector_ != nullptr) drive_selector_->Rescale();
   ::SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  ShowTarget(form_.View());
+  ShowView(form_.View());
   ::InvalidateRect(window_, nullptr, TRUE);
 }
 
-void TForm1::PaintPanel(HWND panel) {
+void TForm1::PaintPanel(HWND panel, int row) {
   PAINTSTRUCT paint;
   HDC dc = ::BeginPaint(panel, &paint);
   RECT rect{};
   ::GetClientRect(panel, &rect);
   ::FillRect(dc, &rect, ::GetSysColorBrush(COLOR_BTNFACE));
   ::DrawEdge(dc, &rect, BDR_RAISEDINNER, BF_RECT);
-  if (panel == panel1_) {
-    const std::wstring caption = Wide(layout::kPanel1Caption);
+  const std::wstring caption = Wide(CaptionText(Row(row), form_.View()));
+  if (!caption.empty()) {
     const HGDIOBJ old = ::SelectObject(dc, window_font_);
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
@@ -552,7 +656,7 @@ void TForm1::PaintPanel(HWND panel) {
   ::EndPaint(panel, &paint);
 }
 
-LRESULT CALLBACK TForm1::PanelProc(HWND panel, UINT message, WPARAM w, LPARAM l, UINT_PTR,
+LRESULT CALLBACK TForm1::PanelProc(HWND panel, UINT message, WPARAM w, LPARAM l, UINT_PTR row,
                                    DWORD_PTR form) {
   auto* self = reinterpret_cast<TForm1*>(form);
   switch (message) {
@@ -565,10 +669,10 @@ LRESULT CALLBACK TForm1::PanelProc(HWND panel, UINT message, WPARAM w, LPARAM l,
     case WM_ERASEBKGND:
       return TRUE;  // painted whole below
     case WM_PAINT:
-      self->PaintPanel(panel);
+      self->PaintPanel(panel, static_cast<int>(row));
       return 0;
     case WM_NCDESTROY:
-      ::RemoveWindowSubclass(panel, PanelProc, 0);
+      ::RemoveWindowSubclass(panel, PanelProc, row);
       break;
     default:
       break;
@@ -576,17 +680,24 @@ LRESULT CALLBACK TForm1::PanelProc(HWND panel, UINT message, WPARAM w, LPARAM l,
   return ::DefSubclassProc(panel, message, w, l);
 }
 
-LRESULT CALLBACK TForm1::MemoProc(HWND memo, UINT message, WPARAM w, LPARAM l, UINT_PTR,
+LRESULT CALLBACK TForm1::MemoProc(HWND memo, UINT message, WPARAM w, LPARAM l, UINT_PTR row,
                                   DWORD_PTR form) {
   switch (message) {
+    case WM_NCHITTEST: {
+      // Its sunken border is part of it, where the system would say the mouse is nowhere: a
+      // double-click there is on the about text too.
+      const LRESULT hit = ::DefSubclassProc(memo, message, w, l);
+      return hit == HTNOWHERE ? HTBORDER : hit;
+    }
     case WM_LBUTTONDBLCLK:
-      reinterpret_cast<TForm1*>(form)->Handle(Action::kCollapse);
+    case WM_NCLBUTTONDBLCLK:
+      reinterpret_cast<TForm1*>(form)->Handle(Row(static_cast<int>(row)).double_click);
       return 0;
     case WM_GETDLGCODE:
       // Nothing can be typed into the about text: Tab and Shift+Tab move on, as elsewhere.
       return ::DefSubclassProc(memo, message, w, l) & ~(DLGC_WANTALLKEYS | DLGC_WANTTAB);
     case WM_NCDESTROY:
-      ::RemoveWindowSubclass(memo, MemoProc, 0);
+      ::RemoveWindowSubclass(memo, MemoProc, row);
       break;
     default:
       break;
@@ -594,7 +705,7 @@ LRESULT CALLBACK TForm1::MemoProc(HWND memo, UINT message, WPARAM w, LPARAM l, U
   return ::DefSubclassProc(memo, message, w, l);
 }
 
-LRESULT CALLBACK TForm1::LinkProc(HWND link, UINT message, WPARAM w, LPARAM l, UINT_PTR,
+LRESULT CALLBACK TForm1::LinkProc(HWND link, UINT message, WPARAM w, LPARAM l, UINT_PTR row,
                                   DWORD_PTR) {
   switch (message) {
     case WM_SETCURSOR:
@@ -602,7 +713,7 @@ LRESULT CALLBACK TForm1::LinkProc(HWND link, UINT message, WPARAM w, LPARAM l, U
       ::SetCursor(::LoadCursorW(nullptr, IDC_APPSTARTING));
       return TRUE;
     case WM_NCDESTROY:
-      ::RemoveWindowSubclass(link, LinkProc, 0);
+      ::RemoveWindowSubclass(link, LinkProc, row);
       break;
     default:
       break;

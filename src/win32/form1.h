@@ -1,17 +1,19 @@
-// The one window, TForm1, made of the standard Windows controls: it shows the view of the state
-// and turns the user's actions into actions of the logic.
+// The one window, TForm1, made of the standard Windows controls: it makes its controls by
+// walking the control table (view/window_layout.h), shows the view of the state, and turns each
+// control's notifications into the actions the table names.
 #pragma once
 
 #include <windows.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "app/form_logic.h"
-#include "commands/actions.h"
 #include "commands/services.h"
 #include "view/window_view.h"
 #include "win32/accessible_names.h"
@@ -20,6 +22,10 @@
 #include "win32/drive_selector.h"
 
 namespace tarnwick {
+
+// The window property under which each control keeps its name from the table (a global atom),
+// so that a probe from outside finds the controls by name.
+inline constexpr wchar_t kControlNameProperty[] = L"TarnwickControlName";
 
 class TForm1 final : private TargetPainter {
  public:
@@ -31,14 +37,18 @@ class TForm1 final : private TargetPainter {
 
   HWND Window() const { return window_; }
   MainWindowState& State() { return form_.State(); }
+  FormLogic& Logic() { return form_; }
   const FormLogic& Logic() const { return form_; }
+
+  // The control made for the table's row named `name`; nullptr while it has not been made.
+  HWND Control(std::string_view name) const;
 
   // FormCreate, before the window is shown; its message boxes show before the window does.
   void Start();
   void Show(int show_command);
 
   // Keys the window handles before its controls see them: Tab and arrows move the focus, Enter
-  // presses the focused button or opens the selected folder. True when `message` was taken.
+  // raises the focused control's action. True when `message` was taken.
   bool PreTranslate(MSG& message);
 
  private:
@@ -57,22 +67,23 @@ class TForm1 final : private TargetPainter {
   LRESULT OnControlColor(HDC dc, HWND control, UINT message, WPARAM w, LPARAM l);
   void OnDrawItem(const DRAWITEMSTRUCT& item);
   void OnDpiChanged(UINT dpi, const RECT& suggested);
-  void PaintPanel(HWND panel);
+  void PaintPanel(HWND panel, int row);
 
-  HWND Make(const wchar_t* window_class, const std::wstring& text, DWORD style,
-            DWORD extended_style, const layout::Control& control, int id,
-            const layout::Control* panel = nullptr);
-  void BuildControls();
-  // The chooser and the about text sit below the collapsed window; they are made when it first
-  // comes into view.
-  void BuildLowerControls();
+  // Makes the controls of the window itself, or those in the panels (the chooser and the about
+  // text below the collapsed window, made when they first come into view).
+  void MakeControls(bool in_panels);
+  HWND Make(int row);
+  // Puts the controls of each parent in the order Tab visits them: the order of a window's
+  // controls is that order.
+  void OrderForTab();
   // Hints wait until the window has shown: the tooltip control is not needed for its first
   // paint, and making it costs as much as several buttons.
   void AddHint(HWND control, const char* hint);
   void AddWaitingHints();
   void MakeFonts();
-  void ApplyFonts();
-  void SizeLinkToItsText();
+  HFONT FontOf(int row) const;
+  void SizeLinkToItsText(HWND link);
+  void ForgetNames();
 
   // The window's size as the logic knows it: the outer size its client area has on the classic
   // frame, at 96 dots per inch.
@@ -80,13 +91,15 @@ class TForm1 final : private TargetPainter {
   // The outer size, at the window's dots per inch, that gives the client area of the classic
   // outer size `classic_outer` on this system's frame.
   SIZE FramedSize(layout::Size classic_outer) const;
-  void Handle(Action action, const std::string& folder = {});
+  void Handle(Action action, int item = -1);
   void Apply(const AfterAction& after);
   void ShowView(const WindowView& view);
-  void ShowTarget(const WindowView& view);
-  void ShowChooser(const std::string& folder);
+  void ShowTarget(HWND label, const WindowView& view);
+  void ShowChooser(const ChooserView& chooser);
   void PaintTargetNow() override;
-  void OpenFolder(int row, bool by_double_click);
+  // The table's row of a control of this window; -1 for none.
+  int RowOf(HWND control) const;
+  static int IdOf(int row);
 
   FormLogic form_;
   HINSTANCE instance_;
@@ -94,20 +107,12 @@ class TForm1 final : private TargetPainter {
   HWND window_ = nullptr;
   std::optional<FontSize> applied_target_font_;
   HWND last_focus_ = nullptr;
+  bool polling_ = false;  // drives have questions to answer
+  bool applying_ = false;
 
-  HWND button1_ = nullptr;
-  HWND button2_ = nullptr;
-  HWND button3_ = nullptr;
-  HWND button4_ = nullptr;
-  HWND button5_ = nullptr;
-  HWND button6_ = nullptr;
-  HWND label1_ = nullptr;
-  HWND panel1_ = nullptr;
-  HWND panel2_ = nullptr;
-  HWND url_label_ = nullptr;
-  HWND memo1_ = nullptr;
+  std::array<HWND, layout::kControlCount> controls_{};
   std::unique_ptr<DirectoryList> dir_;
-  std::unique_ptr<DriveSelector> drive_combo_box1_;
+  std::unique_ptr<DriveSelector> drive_selector_;
   AccessibleNames accessible_names_;
   HWND tooltip_ = nullptr;
   bool shown_ = false;  // the window has shown: hints go to the tooltip control at once

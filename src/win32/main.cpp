@@ -104,6 +104,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
                             .drives = drives,
                             .copy_progress = &copy_progress}),
                instance);
+  message_boxes.SetOwner(form1.Window());
   open_file_dialog.SetOwner(form1.Window());
   copy_progress.SetOwner(form1.Window());
   form1.Start();

@@ -27,11 +27,6 @@ UINT IconStyle(MessageIcon icon) {
   return 0;
 }
 
-int RunBox(const Message& message, bool question) {
-  return ::MessageBoxW(nullptr, Utf16FromUtf8(message.text).c_str(),
-                       Utf16FromUtf8(message.caption).c_str(), MessageBoxStyle(message, question));
-}
-
 // Room for any path the system can name.
 constexpr DWORD kPathRoom = 32768;
 
@@ -46,16 +41,23 @@ void StartCom() {
   (void)started;
 }
 
-UINT MessageBoxStyle(const Message& message, bool question) {
-  UINT style = IconStyle(message.icon) | MB_TASKMODAL | MB_SETFOREGROUND;
+UINT MessageBoxStyle(const Message& message, bool question, bool owned) {
+  UINT style = IconStyle(message.icon) | (owned ? MB_APPLMODAL : MB_TASKMODAL) | MB_SETFOREGROUND;
   if (!question) return style | MB_OK;
   style |= MB_YESNO;
   return message.default_answer == Answer::kNo ? style | MB_DEFBUTTON2 : style | MB_DEFBUTTON1;
 }
 
-void Win32MessageBoxes::Show(const Message& message) { RunBox(message, false); }
+int Win32MessageBoxes::Run(const Message& message, bool question) const {
+  HWND owner = owner_ != nullptr && ::IsWindowVisible(owner_) ? owner_ : nullptr;
+  return ::MessageBoxW(owner, Utf16FromUtf8(message.text).c_str(),
+                       Utf16FromUtf8(message.caption).c_str(),
+                       MessageBoxStyle(message, question, owner != nullptr));
+}
 
-bool Win32MessageBoxes::Ask(const Message& message) { return RunBox(message, true) == IDYES; }
+void Win32MessageBoxes::Show(const Message& message) { Run(message, false); }
+
+bool Win32MessageBoxes::Ask(const Message& message) { return Run(message, true) == IDYES; }
 
 std::wstring OpenDialogFilter(const std::string& filter_name) {
   std::wstring filter = Utf16FromUtf8(filter_name);

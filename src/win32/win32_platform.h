@@ -18,14 +18,24 @@ namespace tarnwick {
 void StartCom();
 
 // The MessageBoxW style for a message: its icon, OK or Yes/No, and for a question the default
-// button it names. Modal to the whole program, so no window of it takes input meanwhile.
-UINT MessageBoxStyle(const Message& message, bool question);
+// button it names. A box `owned` by the window keeps that window from taking input meanwhile;
+// one that stands alone (before the window shows) keeps every window of the program from it.
+UINT MessageBoxStyle(const Message& message, bool question, bool owned);
 
-// Boxes centred on the screen, owned by no window: they can show before the window does.
+// Boxes centred on the screen. Once the program's window shows, each box belongs to it: it
+// stays above the window, has no taskbar button of its own, and when it closes the window is
+// active again with the focus where it was. Before the window shows (the start-up's boxes) a
+// box stands alone, with a taskbar button of its own, so that it cannot be lost.
 class Win32MessageBoxes final : public MessageBoxes {
  public:
+  void SetOwner(HWND owner) { owner_ = owner; }
   void Show(const Message& message) override;
   bool Ask(const Message& message) override;
+
+ private:
+  int Run(const Message& message, bool question) const;
+
+  HWND owner_ = nullptr;
 };
 
 // The system's open dialog over the program's window. A typed name of a file that does not exist

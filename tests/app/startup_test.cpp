@@ -49,8 +49,8 @@ TEST_F(StartupTest, FirstRunWithoutSettingsFile) {
   EXPECT_TRUE(state_.CopyEnabled());
   EXPECT_TRUE(state_.AutoExecuteEnabled());
   EXPECT_EQ(AutoExecuteCaption(state_), "Auto Execute: Off");
-  EXPECT_EQ(AutoDeleteCaption(state_), "Auto Delete: Off");
-  EXPECT_EQ(AutoNameCaption(state_), "Auto Name: Off");
+  EXPECT_EQ(OptionCaption(state_, Option::kAutoDelete), "Auto Delete: Off");
+  EXPECT_EQ(OptionCaption(state_, Option::kAutoName), "Auto Name: Off");
   EXPECT_EQ(state_.WindowWidth(), 275);
   EXPECT_EQ(state_.WindowHeight(), 104);
   EXPECT_EQ(state_.TargetLabelWidth(), 230);
@@ -87,8 +87,8 @@ TEST_F(StartupTest, OptionsShowWhatIsStored) {
   Settings("[Execution]\nImmediate=0\n[Delete]\nAuto=1\n[Name]\nAuto=0x10\n");
   Start();
   EXPECT_EQ(AutoExecuteCaption(state_), "Auto Execute: Off");
-  EXPECT_EQ(AutoDeleteCaption(state_), "Auto Delete: On");
-  EXPECT_EQ(AutoNameCaption(state_), "Auto Name: On");
+  EXPECT_EQ(OptionCaption(state_, Option::kAutoDelete), "Auto Delete: On");
+  EXPECT_EQ(OptionCaption(state_, Option::kAutoName), "Auto Name: On");
 }
 
 struct TargetCase {
@@ -135,8 +135,8 @@ TEST_F(StartupTest, VanishedTargetFolderStopsStartupWhereItFailed) {
   EXPECT_EQ(state_.ChooserFolder(), start_folder_);
   EXPECT_EQ(state_.SourceText(), "Select File to Copy");
   EXPECT_EQ(AutoExecuteCaption(state_), "Auto Execute");
-  EXPECT_EQ(AutoDeleteCaption(state_), "Auto Delete");
-  EXPECT_EQ(AutoNameCaption(state_), "Auto Name");
+  EXPECT_EQ(OptionCaption(state_, Option::kAutoDelete), "Auto Delete");
+  EXPECT_EQ(OptionCaption(state_, Option::kAutoName), "Auto Name");
   EXPECT_EQ(state_.WindowHeight(), kAsBuiltWindowHeight);
   EXPECT_EQ(ReadFile(source_), "report");  // no copy, no move
 }
@@ -244,8 +244,12 @@ INSTANTIATE_TEST_SUITE_P(
                              true, false},
         AfterFailedStartCase{"folder_chosen",
                              [](FormLogic& logic, const std::string& out) {
+                               // A folder the chooser moved to once its drive answered.
                                logic.Run([&out](MainWindowState& state, const Services& services) {
-                                 ChooseDrive(state, services, out);
+                                 FolderAnswered(
+                                     state, services,
+                                     {.purpose = FolderQuestion::Purpose::kDrive, .folder = out},
+                                     {.folder = out});
                                });
                              },
                              false, true},
@@ -323,7 +327,7 @@ TEST_F(StartupTest, AutoExecuteCopiesBeforeTheWindowShows) {
   Start();
   EXPECT_EQ(ReadFile(Inside(out_, "report.txt")), "report");
   EXPECT_EQ(AutoExecuteCaption(state_), "DONE");
-  EXPECT_TRUE(ViewOf(state_).auto_execute.checked);  // the option, not the mark
+  EXPECT_TRUE(ViewOf(state_).options[0].checked);  // the option, not the mark
   EXPECT_EQ(state_.TargetText(), Inside(out_, ""));
   EXPECT_TRUE(fs::exists(source_));
   EXPECT_TRUE(boxes.shown.empty());
@@ -343,7 +347,7 @@ TEST_F(StartupTest, AutoExecuteWithMissingSourceTellsAndGoesOn) {
   Start();
   ASSERT_EQ(boxes.Texts(), std::vector<std::string>{"File to copy not found"});
   EXPECT_EQ(AutoExecuteCaption(state_), "Auto Execute");
-  EXPECT_TRUE(ViewOf(state_).auto_execute.checked);
+  EXPECT_TRUE(ViewOf(state_).options[0].checked);
   EXPECT_EQ(state_.WindowHeight(), 104);
 }
 

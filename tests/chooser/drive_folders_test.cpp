@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "support/test_support.h"
+#include "view/window_view.h"
 
 namespace tarnwick {
 namespace {
@@ -56,9 +57,45 @@ TEST(DriveIndexOfTest, TellsDrivesAndSharesApartOnWindows) {
   EXPECT_EQ(DriveIndexOf("E:\\", drives), -1);
 
   // Each drive goes back to where the chooser last was on it; a drive root stays whole.
-  DriveFolders folders(drives);
-  EXPECT_EQ(folders.FolderFor(0), "C:\\");
-  EXPECT_EQ(folders.FolderFor(1), "D:\\");
+  const std::vector<ChooserDrive> kept = ChooserDrives(drives);
+  EXPECT_EQ(kept[0].last_folder, "C:\\");
+  EXPECT_EQ(kept[1].last_folder, "D:\\");
+}
+
+// Each drive remembers where the chooser was on it; a root given with its separator holds the
+// folder the chooser reports without one.
+TEST(ChooserDrivesTest, EachDriveRemembersTheLastFolderShownOnIt) {
+  using testing::Native;
+  MainWindowState state(Native("/home/ann"));
+  state.SetDrives(ChooserDrives({{Native("/"), ""}, {Native("/media/usb/"), "STICK"}}));
+  EXPECT_EQ(state.Drives()[1].drive.root, Native("/media/usb"));
+  EXPECT_EQ(state.Drives()[1].last_folder, Native("/media/usb"));
+  NoteChooserFolder(state);
+  state.SetChooserFolder(Native("/media/usb/photos"));
+  NoteChooserFolder(state);
+  state.SetChooserFolder(Native("/tmp"));
+  NoteChooserFolder(state);
+  EXPECT_EQ(state.Drives()[0].last_folder, Native("/tmp"));
+  EXPECT_EQ(state.Drives()[1].last_folder, Native("/media/usb/photos"));
+  EXPECT_EQ(ChooserDriveOf(state, Native("/media/usb/x")), 1);
+}
+
+// A drive picked from the open list counts always; one stepped to with the keys while the list
+// is closed only when it is not the chooser's own.
+TEST(ChooserDrivesTest, WhenADriveChoiceCounts) {
+  using testing::Native;
+  MainWindowState state(Native("/media/usb/photos"));
+  state.SetDrives(ChooserDrives({{Native("/"), ""}, {Native("/media/usb"), ""}}));
+  struct Case {
+    int drive;
+    bool stepped;
+    bool counts;
+  };
+  for (const Case& c : {Case{0, false, true}, Case{1, false, true}, Case{0, true, true},
+                        Case{1, true, false}, Case{2, false, false}, Case{-1, false, false}}) {
+    EXPECT_EQ(DriveChoiceCounts(state, c.drive, c.stepped), c.counts)
+        << c.drive << (c.stepped ? " stepped" : " picked");
+  }
 }
 
 TEST(DriveItemTextTest, NamesTheDriveBesideItsRootWhenItHasAName) {

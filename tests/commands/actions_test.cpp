@@ -5,6 +5,7 @@
 #include "commands/selection.h"
 #include "settings/settings_file.h"
 #include "support/test_support.h"
+#include "view/window_view.h"
 
 namespace tarnwick {
 namespace {
@@ -37,6 +38,11 @@ struct Job : testing::ScriptedWorld {
   std::string sub;
 };
 
+bool IsChooserAction(Action action) {
+  return action == Action::kChooseDrive || action == Action::kOpenFolderByDoubleClick ||
+         action == Action::kOpenFolderByEnter;
+}
+
 struct ActionCase {
   const char* name;
   Action action;
@@ -45,10 +51,21 @@ struct ActionCase {
 
 class ActionTest : public ::testing::TestWithParam<ActionCase> {};
 
-// Each action runs the handler it is named for.
+// Each action runs the handler it is named for. The chooser's are given the system's drive, whose
+// last folder is the subfolder, or the subfolder's row in the folder list; nobody waits on a
+// window here, so a drive's answers come at once.
 TEST_P(ActionTest, RunsItsHandler) {
   Job job;
-  HandlerOf(GetParam().action)(job.state, job.services, job.sub);
+  job.state.SetWindowHeight(kExpandedWindowHeight);
+  KeepChooserListed(job.state, job.services);
+  job.state.SetWindowHeight(kCollapsedWindowHeight);
+  job.state.SetLastFolder(0, job.sub);
+  const int item = IsChooserAction(GetParam().action)
+                       ? (GetParam().action == Action::kChooseDrive
+                              ? 0
+                              : static_cast<int>(ChooserList(job.state).ChainLength()))
+                       : -1;
+  HandlerOf(GetParam().action)(job.state, job.services, item);
   EXPECT_TRUE(GetParam().done(job));
   EXPECT_TRUE(job.boxes.shown.empty()) << job.boxes.Texts().front();
 }
@@ -76,9 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         ActionCase{"shrink_target_font", Action::kShrinkTargetFont,
                    [](const Job& j) { return j.state.TargetLabelFont() == TargetFont::kShrunk; }},
-        ActionCase{
-            "open_project_page", Action::kOpenProjectPage,
-            [](const Job& j) { return j.opener.opened == std::vector<std::string>{kProjectPage}; }},
+        ActionCase{"open_project_page", Action::kOpenProjectPage,
+                   [](const Job& j) {
+                     return j.opener.opened == std::vector<std::string>{layout::kProjectPage};
+                   }},
         // The drive's folder becomes the target whole, without the length rule.
         ActionCase{"choose_drive", Action::kChooseDrive,
                    [](const Job& j) { return j.InSub(TargetFont::kAsBuilt); }},
@@ -93,8 +111,23 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CollapseTest, FoldsAnExpandedWindow) {
   Job job;
   job.state.SetWindowHeight(kExpandedWindowHeight);
-  HandlerOf(Action::kCollapse)(job.state, job.services, "");
+  HandlerOf(Action::kCollapse)(job.state, job.services, -1);
   EXPECT_EQ(job.state.WindowHeight(), kCollapsedWindowHeight);
+}
+
+// A drive stepped to with the keys while the list is closed moves the chooser only when it is
+// another drive; picked from the open list, the chooser's own drive takes its whole folder.
+TEST(StepToDriveTest, TheChoosersOwnDriveStaysPut) {
+  Job job;
+  job.state.SetWindowHeight(kExpandedWindowHeight);
+  KeepChooserListed(job.state, job.services);
+  job.state.SetTargetText("untouched");
+  HandlerOf(Action::kStepToDrive)(job.state, job.services, 0);
+  EXPECT_EQ(job.state.TargetText(), "untouched");
+  HandlerOf(Action::kChooseDrive)(job.state, job.services, 0);
+  EXPECT_EQ(job.state.TargetText(), job.out);
+  HandlerOf(Action::kNone)(job.state, job.services, -1);
+  EXPECT_EQ(job.state.TargetText(), job.out);
 }
 
 }  // namespace

@@ -11,14 +11,18 @@ namespace {
 
 using testing::WriteFile;
 
+// The stored names and the captions letter for letter: the scheduler's log and hand-edited
+// files rely on them.
 struct ToggleCase {
   const char* name;
-  void (*press)(MainWindowState&, const Services&);
+  Option option;
   const char* section;
   const char* key;
   const char* on_caption;
   const char* off_caption;
-  std::string (*caption)(const MainWindowState&);  // what its button shows
+  void Press(MainWindowState& state, const Services& services) const {
+    ToggleOption(state, services, option);
+  }
 };
 
 class ToggleTest : public ::testing::TestWithParam<ToggleCase>, protected testing::ScriptedWorld {
@@ -28,16 +32,17 @@ class ToggleTest : public ::testing::TestWithParam<ToggleCase>, protected testin
     return SettingsFile(folder / "app/velmo.ini")
         .ReadSettingText(GetParam().section, GetParam().key, "absent");
   }
-  std::string Caption() { return GetParam().caption(state_); }
+  // What its button shows.
+  std::string Caption() { return OptionCaption(state_, GetParam().option); }
 
   MainWindowState state_;
 };
 
 TEST_P(ToggleTest, FirstPressSwitchesOnAndCreatesTheFile) {
-  GetParam().press(state_, services);
+  GetParam().Press(state_, services);
   EXPECT_EQ(Stored(), "1");
   EXPECT_EQ(Caption(), GetParam().on_caption);
-  GetParam().press(state_, services);
+  GetParam().Press(state_, services);
   EXPECT_EQ(Stored(), "0");
   EXPECT_EQ(Caption(), GetParam().off_caption);
 }
@@ -50,13 +55,13 @@ TEST_P(ToggleTest, FlipsWhatTheFileHoldsNotWhatTheButtonShows) {
   state_.SetAutoExecuteCaptionAsBuilt(true);  // as a start-up with Auto Execute on leaves it
   state_.SetAutoDelete(OptionState::kOff);
   state_.SetAutoName(OptionState::kOff);
-  GetParam().press(state_, services);
+  GetParam().Press(state_, services);
   EXPECT_EQ(Stored(), "0");
   EXPECT_EQ(Caption(), GetParam().off_caption);
 
   WriteFile(folder / "app/velmo.ini",
             std::string("[") + GetParam().section + "]\n" + GetParam().key + "=yes\n");
-  GetParam().press(state_, services);
+  GetParam().Press(state_, services);
   EXPECT_EQ(Stored(), "1");
 }
 
@@ -64,18 +69,18 @@ TEST_P(ToggleTest, RefusedWriteKeepsCaptionAndRaises) {
   WriteFile(folder / "plain", "");
   FixedExecutableLocation blocked(folder / "plain/tarnwick");
   const std::string before = Caption();
-  EXPECT_THROW(GetParam().press(state_, With({.executable = &blocked})), SettingsWriteError);
+  EXPECT_THROW(GetParam().Press(state_, With({.executable = &blocked})), SettingsWriteError);
   EXPECT_EQ(Caption(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, ToggleTest,
-    ::testing::Values(ToggleCase{"auto_execute", &Button4Click, "Execution", "Immediate",
-                                 "Auto Execute: On", "Auto Execute: Off", &AutoExecuteCaption},
-                      ToggleCase{"auto_delete", &Button5Click, "Delete", "Auto", "Auto Delete: On",
-                                 "Auto Delete: Off", &AutoDeleteCaption},
-                      ToggleCase{"auto_name", &Button6Click, "Name", "Auto", "Auto Name: On",
-                                 "Auto Name: Off", &AutoNameCaption}),
+    ::testing::Values(ToggleCase{"auto_execute", Option::kAutoExecute, "Execution", "Immediate",
+                                 "Auto Execute: On", "Auto Execute: Off"},
+                      ToggleCase{"auto_delete", Option::kAutoDelete, "Delete", "Auto",
+                                 "Auto Delete: On", "Auto Delete: Off"},
+                      ToggleCase{"auto_name", Option::kAutoName, "Name", "Auto", "Auto Name: On",
+                                 "Auto Name: Off"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -196,20 +197,31 @@ TEST_F(SshfsTest, MovesFromTheShareAndOntoIt) {
   }
 }
 
-// Another client saves into the source while it is copied. sshfs serves the mount's reads of the
-// file from what it already holds, so only a read that reaches the server shows the edit.
-TEST_F(SshfsTest, MoveKeepsASourceEditedOnTheServerDuringTheCopy) {
+// Another client changes the source while it is copied. sshfs serves the mount's reads and sizes
+// of the file from what it already holds, so only reads that reach the server show the change;
+// one that grew the file shows only to a read that starts before the end the mount knows.
+TEST_F(SshfsTest, MoveKeepsASourceChangedOnTheServerDuringTheCopy) {
+  struct Case {
+    const char* what;
+    std::ios::openmode mode;
+    const char* change;
+    std::size_t at;  // where the change shows in the source afterwards
+  };
   const std::string original = Blocks(6);
-  services.write_block = ActBeforeBlock(3, [&] {
-    std::fstream(OnServer("src/report.txt"), std::ios::in | std::ios::out | std::ios::binary)
-        << "EDITED";
-  });
-  Move(OnShare("src/report.txt"), out_, original);
+  for (const Case& c : {Case{"edited in place", std::ios::in | std::ios::out, "EDITED", 0},
+                        Case{"grown", std::ios::app, "MORE", original.size()}}) {
+    SCOPED_TRACE(c.what);
+    services.write_block = ActBeforeBlock(3, [&] {
+      std::fstream(OnServer("src/report.txt"), c.mode | std::ios::binary) << c.change;
+    });
+    fs::remove(Out("report.txt"));
+    Move(OnShare("src/report.txt"), out_, original);
 
-  ExpectWarning(OnShare("src/report.txt") + " could not be deleted.");
-  EXPECT_EQ(ReadFile(OnServer("src/report.txt")).substr(0, 6), "EDITED");
-  EXPECT_EQ(ReadFile(Out("report.txt")), original);
-  EXPECT_EQ(AutoExecuteCaption(state_), "DONE");
+    ExpectWarning(OnShare("src/report.txt") + " could not be deleted.");
+    EXPECT_EQ(ReadFile(OnServer("src/report.txt")).substr(c.at, std::strlen(c.change)), c.change);
+    EXPECT_EQ(ReadFile(Out("report.txt")), original);
+    EXPECT_EQ(AutoExecuteCaption(state_), "DONE");
+  }
 }
 
 // A target folder that is another view of the source's own folder, where the file system cannot

@@ -5,8 +5,9 @@ Usage: /usr/bin/python3 tests/e2e/run_e2e.py <path-to-tarnwick>
 
 The job: a copy of the executable in a fresh folder with its own velmo.ini (Auto Execute on),
 so start-up copies the source into the target folder; a click on "Auto Name" must store the
-option at once; a window-manager close must save the source and target; and a second start
-must make a date-and-time named copy beside the first.
+option at once; a window-manager close must save the source and target; a second start must
+make a date-and-time named copy beside the first; and SIGTERM to a third start's window must
+save the source and target before the program ends.
 
 Standard library plus python3-xlib, and the commands Xvfb, xdpyinfo, xdotool and import.
 Exit code 0 when every check passed.
@@ -377,6 +378,28 @@ def run(exe_given, report, keep):
                  "still running after the close request; killed" if code is None else
                  f"exit code {code}; output:\n{second.log_tail()}")
     second.stop()
+
+    # --- Third start, then a stop request (SIGTERM) while the window waits for input: the
+    # source and target are saved as a close saves them, and the program ends as the signal
+    # ends it.
+    with open(ini, "w") as f:
+        f.write(f"[Files]\nTarget={target}\n")
+    third = keep["session"] = Session(exe, env, os.path.join(logs, "third-start.log"))
+    third.wid = wait_for_main_window(env, third.proc)
+    time.sleep(0.3)
+    third.proc.send_signal(signal.SIGTERM)
+    try:
+        code = third.proc.wait(timeout=EXIT_TIMEOUT_S)
+    except subprocess.TimeoutExpired:
+        code = None
+    report.check("SIGTERM ends the waiting window as the signal ends it",
+                 code == -signal.SIGTERM, "still running; killed" if code is None else
+                 f"exit code {code}; output:\n{third.log_tail()}")
+    report.check("SIGTERM saved the source and target first",
+                 profile_value(ini, "Files", "Source") == "c:\\some\\file" and
+                 profile_value(ini, "Files", "Target") == target,
+                 f"velmo.ini holds {file_bytes(ini)!r}")
+    third.stop()
 
 
 def run_checks(title, run, keep, stop):

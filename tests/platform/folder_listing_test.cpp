@@ -5,9 +5,10 @@
 #include <algorithm>
 
 #include "chooser/chooser_folder.h"
-#include "chooser/folder_list.h"
 #include "state/main_window_state.h"
+#include "support/chooser_list.h"
 #include "support/test_support.h"
+#include "view/folder_list.h"
 
 namespace tarnwick {
 namespace {
@@ -36,10 +37,46 @@ class FolderListingTest : public ::testing::Test {
   std::string root_;
 };
 
+std::vector<std::string> Listed(const std::string& folder) {
+  std::string why;
+  auto names = ListSubfolders(folder, &why);
+  EXPECT_TRUE(names) << why;
+  return Sorted(names.value_or(std::vector<std::string>{}));
+}
+
 TEST_F(FolderListingTest, ListsSubfoldersByTheirUtf8Names) {
-  EXPECT_EQ(Sorted(ListSubfolders(root_)), (std::vector<std::string>{"alpha", kSummer}));
+  EXPECT_EQ(Listed(root_), (std::vector<std::string>{"alpha", kSummer}));
   EXPECT_EQ(testing::ReadFile(WithTrailingSeparator(root_) + kSummer + ".txt"), "x");
-  EXPECT_TRUE(ListSubfolders(WithTrailingSeparator(root_) + "missing").empty());
+  EXPECT_TRUE(Listed(WithTrailingSeparator(root_) + "alpha").empty());
+}
+
+// A folder that is not there, or no folder at all, is not an empty one.
+TEST_F(FolderListingTest, AFolderThatCannotBeOpenedIsAnErrorWithItsReason) {
+  for (const std::string& name : {std::string("missing"), std::string(kSummer) + ".txt"}) {
+    SCOPED_TRACE(name);
+    std::string why;
+    EXPECT_FALSE(ListSubfolders(WithTrailingSeparator(root_) + name, &why));
+    EXPECT_FALSE(why.empty());
+  }
+}
+
+TEST_F(FolderListingTest, ChooserListSaysWhyItHasNoSubfolders) {
+  const std::string missing = WithTrailingSeparator(root_) + "missing";
+  const FolderList list = testing::ChooserListOf(missing);
+  ASSERT_EQ(list.Size(), list.ChainLength() + 1);
+  EXPECT_EQ(list.PathAt(list.ChainLength() - 1), missing);
+  const std::size_t row = list.ChainLength();
+  EXPECT_FALSE(list.IsFolderAt(row));
+  EXPECT_EQ(list.PathAt(row), "");  // opening it goes nowhere
+  EXPECT_FALSE(list.ListingError().empty());
+  EXPECT_EQ(list.NameAt(row), "Cannot list: " + list.ListingError());
+  EXPECT_EQ(list.DepthAt(row), list.ChainLength());
+  EXPECT_EQ(list.IconAt(row), FolderIcon::kNone);
+  EXPECT_EQ(list.TipAt(row), list.NameAt(row));  // whole, where the list cuts it short
+
+  const FolderList readable = testing::ChooserListOf(root_);
+  EXPECT_EQ(readable.ListingError(), "");
+  EXPECT_TRUE(readable.IsFolderAt(readable.Size() - 1));
 }
 
 TEST_F(FolderListingTest, ChooserMovesIntoANonAsciiFolderAndListsIt) {
@@ -51,7 +88,7 @@ TEST_F(FolderListingTest, ChooserMovesIntoANonAsciiFolderAndListsIt) {
   EXPECT_EQ(state.TargetText(), summer);
 
   fs::create_directory(NativePath(WithTrailingSeparator(summer) + kSummer));
-  const FolderList list(state.ChooserFolder());
+  const FolderList list = testing::ChooserListOf(state.ChooserFolder());
   ASSERT_EQ(list.Size(), list.ChainLength() + 1);
   EXPECT_EQ(list.PathAt(list.ChainLength() - 1), summer);
   EXPECT_EQ(list.PathAt(list.ChainLength()), WithTrailingSeparator(summer) + kSummer);
@@ -72,7 +109,7 @@ TEST_F(FolderListingTest, LeavesOutHiddenFoldersOnWindows) {
   if (testing::kPosix) GTEST_SKIP() << "a hidden folder is a Windows attribute";
   fs::create_directory(NativePath(folder_ / "secret"));
   ASSERT_TRUE(testing::MarkHidden(folder_ / "secret"));
-  EXPECT_EQ(Sorted(ListSubfolders(root_)), (std::vector<std::string>{"alpha", kSummer}));
+  EXPECT_EQ(Listed(root_), (std::vector<std::string>{"alpha", kSummer}));
 }
 
 TEST(FolderListWindowsTest, ChainOfADriveAndAShare) {

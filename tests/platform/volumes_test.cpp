@@ -6,7 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/drives_linux.h"
+
 namespace tarnwick {
+
+void PrintTo(const MountedVolume& v, std::ostream* os) {
+  *os << v.root_path << " " << v.device << " " << v.file_system_type;
+}
+
 namespace {
 
 struct VolumeCase {
@@ -81,6 +88,38 @@ TEST(UserVolumesTest, ShowsAMountPointOnceAsTheMountOnTop) {
   const std::vector<MountedVolume> volumes = UserVolumes(mounted);
   ASSERT_EQ(RootPaths(volumes), (std::vector<std::string>{"/", "/mnt/disk"}));
   EXPECT_EQ(volumes[1].device, "/dev/sdc1");
+}
+
+// The mount table as the kernel writes it: optional fields before "-", names with blanks and
+// backslashes escaped in octal.
+TEST(MountInfoTest, ReadsMountPointSourceAndTypeOfEachLine) {
+  const char* table =
+      "21 27 0:20 / /proc rw,relatime - proc proc rw\n"
+      "27 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw\n"
+      "45 27 8:17 / /media/ann/My\\040Stick rw shared:30 master:2 - vfat /dev/sdb1 rw\n"
+      "46 27 0:52 / /mnt/view rw - fuse.bindfs /srv/a\\134b rw,user_id=0\n"
+      "broken line\n"
+      "47 27 0:53 / /mnt/x rw -\n";
+  EXPECT_EQ(ParseMountInfo(table),
+            (std::vector<MountedVolume>{{"/proc", "proc", "proc"},
+                                        {"/", "/dev/sda2", "ext4"},
+                                        {"/media/ann/My Stick", "/dev/sdb1", "vfat"},
+                                        {"/mnt/view", "/srv/a\\b", "fuse.bindfs"}}));
+  EXPECT_EQ(RootPaths(UserVolumes(ParseMountInfo(table))),
+            (std::vector<std::string>{"/", "/media/ann/My Stick", "/mnt/view"}));
+}
+
+TEST(MountInfoTest, LabelLinksDecodeTheirEscapes) {
+  EXPECT_EQ(DecodeLabelLinkName("BACKUP"), "BACKUP");
+  EXPECT_EQ(DecodeLabelLinkName("My\\x20Disk\\x2f2"), "My Disk/2");
+  EXPECT_EQ(DecodeLabelLinkName("odd\\x2"), "odd\\x2");
+}
+
+TEST(MountInfoTest, TheMachinesTableListsTheRootFirst) {
+  const std::vector<Drive> drives = MountedDriveList().Drives();
+  ASSERT_FALSE(drives.empty());
+  EXPECT_EQ(drives[0].root, "/");
+  for (const Drive& drive : drives) EXPECT_EQ(drive.ask_label, nullptr) << drive.root;
 }
 
 }  // namespace

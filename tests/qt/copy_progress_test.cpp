@@ -11,6 +11,7 @@
 
 #include "platform/replacement_file.h"
 #include "qt/copy_progress_painter.h"
+#include "qt/directory_list.h"
 #include "qt/main_window.h"
 #include "settings/settings_file.h"
 #include "support/test_support.h"

@@ -5,11 +5,14 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "support/chooser_list.h"
 #include "support/test_support.h"
 
 namespace tarnwick {
@@ -18,8 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempFolder;
 using testing::WriteFile;
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 std::vector<std::string> Rows(const DirectoryList& list) {
   std::vector<std::string> rows;
@@ -59,6 +60,13 @@ class DirectoryListTest : public ::testing::Test {
     list_.show();
   }
 
+  // Shows `folder` as the window does: its subfolders as the chooser's question to the drive
+  // lists them, or why it could not.
+  void ShowFolder(const std::string& folder) {
+    list_.Show(std::make_shared<const FolderList>(testing::ChooserListOf(folder)));
+    shown_ = folder;
+  }
+
   std::string Folder() const { return temp_.Path().string(); }
   std::string Sub(const std::string& name) const { return temp_ / name; }
   std::string Parent() const { return temp_.Path().parent_path().string(); }
@@ -80,10 +88,11 @@ class DirectoryListTest : public ::testing::Test {
 
   TempFolder temp_;
   DirectoryList list_;
+  std::string shown_;
 };
 
 TEST_F(DirectoryListTest, ShowsTheChainThenTheSubfoldersSorted) {
-  list_.ShowFolder(Q(Folder()));
+  ShowFolder(Folder());
 
   std::vector<std::string> expected = ChainTo(Folder());
   for (const char* name : {"Alpha", "alpha", "beta", "Gamma", "link-to-beta"}) {
@@ -95,7 +104,7 @@ TEST_F(DirectoryListTest, ShowsTheChainThenTheSubfoldersSorted) {
 }
 
 TEST_F(DirectoryListTest, SelectsTheShownFolder) {
-  list_.ShowFolder(Q(Folder()));
+  ShowFolder(Folder());
 
   const QModelIndex current = list_.currentIndex();
   EXPECT_EQ(current.row(), static_cast<int>(ChainTo(Folder()).size()) - 1);
@@ -104,14 +113,14 @@ TEST_F(DirectoryListTest, SelectsTheShownFolder) {
 }
 
 TEST_F(DirectoryListTest, ItemsAreSixteenPixelsHigh) {
-  list_.ShowFolder(Q(Folder()));
+  ShowFolder(Folder());
 
   EXPECT_EQ(list_.visualRect(list_.model()->index(0, 0)).height(), 16);
   EXPECT_EQ(list_.visualRect(list_.model()->index(RowOf(Sub("beta")), 0)).height(), 16);
 }
 
 TEST_F(DirectoryListTest, RootItemsAreNotDoubledSeparators) {
-  list_.ShowFolder("/");
+  ShowFolder("/");
 
   ASSERT_GT(list_.model()->rowCount(), 1);
   EXPECT_EQ(list_.FolderAt(0), "/");
@@ -121,26 +130,41 @@ TEST_F(DirectoryListTest, RootItemsAreNotDoubledSeparators) {
 }
 
 TEST_F(DirectoryListTest, SingleClickOnlySelects) {
-  list_.ShowFolder(Q(Folder()));
+  ShowFolder(Folder());
   QSignalSpy activated(&list_, &DirectoryList::FolderActivated);
 
   Click(RowOf(Sub("beta")));
 
   EXPECT_EQ(activated.count(), 0);
   EXPECT_EQ(Current(), Sub("beta"));
-  EXPECT_EQ(list_.ShownFolder().toStdString(), Folder());
+  EXPECT_EQ(shown_, Folder());
 }
 
 TEST_F(DirectoryListTest, FollowingTheSignalMovesIntoTheFolder) {
-  QObject::connect(&list_, &DirectoryList::FolderActivated, &list_, &DirectoryList::ShowFolder);
-  list_.ShowFolder(Q(Folder()));
+  QObject::connect(&list_, &DirectoryList::FolderActivated, &list_,
+                   [this](int row) { ShowFolder(list_.FolderAt(row).toStdString()); });
+  ShowFolder(Folder());
 
   DoubleClick(RowOf(Sub("beta")));
-  ASSERT_EQ(list_.ShownFolder().toStdString(), Sub("beta"));
+  ASSERT_EQ(shown_, Sub("beta"));
   EXPECT_EQ(Rows(list_), ChainTo(Sub("beta")));
 
   DoubleClick(RowOf(Folder()));
-  EXPECT_EQ(list_.ShownFolder().toStdString(), Folder());
+  EXPECT_EQ(shown_, Folder());
+}
+
+// The window shows every view it is given: the same folder with the same listing keeps where
+// the user has got to in the list; a new listing is shown anew.
+TEST_F(DirectoryListTest, TheSameListShownAgainKeepsTheSelection) {
+  const auto listing =
+      std::make_shared<const std::vector<std::string>>(std::vector<std::string>{"a", "b"});
+  list_.Show(std::make_shared<const FolderList>(Folder(), listing));
+  Click(RowOf(Sub("b")));
+  list_.Show(std::make_shared<const FolderList>(Folder(), listing));
+  EXPECT_EQ(Current(), Sub("b"));
+  list_.Show(std::make_shared<const FolderList>(
+      Folder(), std::make_shared<const std::vector<std::string>>(*listing)));
+  EXPECT_EQ(Current(), Folder());
 }
 
 enum class Gesture { kDoubleClick, kReturn, kEnter };
@@ -157,7 +181,7 @@ class DirectoryListActivationTest : public DirectoryListTest,
                                     public ::testing::WithParamInterface<ActivationCase> {};
 
 TEST_P(DirectoryListActivationTest, EmitsThatItemsFolder) {
-  list_.ShowFolder(Q(Folder()));
+  ShowFolder(Folder());
   const std::string& item = GetParam().item;
   const std::string target = item.empty() ? Folder() : item == ".." ? Parent() : Sub(item);
   const int row = RowOf(target);
@@ -179,7 +203,7 @@ TEST_P(DirectoryListActivationTest, EmitsThatItemsFolder) {
   }
 
   ASSERT_EQ(activated.count(), 1);
-  EXPECT_EQ(activated.at(0).at(0).toString().toStdString(), target);
+  EXPECT_EQ(list_.FolderAt(activated.at(0).at(0).toInt()).toStdString(), target);
   EXPECT_EQ(activated.at(0).at(1).toBool(), GetParam().gesture == Gesture::kDoubleClick);
 }
 
@@ -199,6 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct UnlistableCase {
   const char* name;
   std::string folder;  // relative to the temporary folder
+  int error;           // why it cannot be listed
 };
 
 void PrintTo(const UnlistableCase& c, std::ostream* os) { *os << c.name; }
@@ -206,20 +231,36 @@ void PrintTo(const UnlistableCase& c, std::ostream* os) { *os << c.name; }
 class DirectoryListUnlistableTest : public DirectoryListTest,
                                     public ::testing::WithParamInterface<UnlistableCase> {};
 
-TEST_P(DirectoryListUnlistableTest, ShowsJustTheChain) {
+// The chain, then a row that says why there is nothing below it, which opens nothing.
+TEST_P(DirectoryListUnlistableTest, ShowsTheChainAndWhyNoSubfolders) {
   const std::string folder = Sub(GetParam().folder);
 
-  list_.ShowFolder(Q(folder));
+  ShowFolder(folder);
 
-  EXPECT_EQ(Rows(list_), ChainTo(folder));
+  std::vector<std::string> rows = ChainTo(folder);
+  rows.push_back("");
+  EXPECT_EQ(Rows(list_), rows);
   EXPECT_EQ(Current(), folder);
+  const int why = static_cast<int>(rows.size()) - 1;
+  EXPECT_EQ(TextAt(list_, why), std::string("Cannot list: ") + std::strerror(GetParam().error));
+  EXPECT_TRUE(list_.model()->index(why, 0).data(Qt::DecorationRole).isNull());
+  // Cut short in a narrow list, it is whole in its tooltip.
+  EXPECT_EQ(list_.model()->index(why, 0).data(Qt::ToolTipRole).toString().toStdString(),
+            TextAt(list_, why));
+  // Whatever a double-click on it reports names no folder, so the window opens nothing there
+  // (support/window_cases.h follows it through both windows).
+  QSignalSpy activated(&list_, &DirectoryList::FolderActivated);
+  DoubleClick(why);
+  for (const QList<QVariant>& signal : activated) {
+    EXPECT_EQ(list_.FolderAt(signal.at(0).toInt()), "");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, DirectoryListUnlistableTest,
-                         ::testing::Values(UnlistableCase{"Missing", "gone"},
-                                           UnlistableCase{"AFile", "afile.txt"},
-                                           UnlistableCase{"ThroughAFile", "afile.txt/sub"},
-                                           UnlistableCase{"DanglingLink", "dangling"}),
+                         ::testing::Values(UnlistableCase{"Missing", "gone", ENOENT},
+                                           UnlistableCase{"AFile", "afile.txt", ENOTDIR},
+                                           UnlistableCase{"ThroughAFile", "afile.txt/sub", ENOTDIR},
+                                           UnlistableCase{"DanglingLink", "dangling", ENOENT}),
                          [](const ::testing::TestParamInfo<UnlistableCase>& info) {
                            return std::string(info.param.name);
                          });

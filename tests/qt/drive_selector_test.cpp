@@ -4,123 +4,63 @@
 
 #include <QSignalSpy>
 #include <QTest>
-#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
-
-#include "qt/qt_platform.h"
-#include "support/test_support.h"
 
 namespace tarnwick {
 namespace {
 
-namespace fs = std::filesystem;
-using testing::TempFolder;
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-// Three volumes: the root, and two "mounts" that are real folders inside a temporary folder.
+// Three drives, the chooser on the second. Which drive a pick counts for, and where it goes, is
+// the logic's (chooser/drive_folders.h); the selector says which drive was picked and how.
 class DriveSelectorTest : public ::testing::Test {
  protected:
-  static constexpr int kRoot = 0;
-  static constexpr int kUsb = 1;
-  static constexpr int kDisk = 2;
-
   DriveSelectorTest() {
-    for (const char* folder : {"usb/photos", "disk/a", "disk/b"}) {
-      fs::create_directories(temp_ / folder);
-    }
+    selector_.Show(drives_, 1);
+    selector_.show();
   }
 
-  // Picks an entry from the keyboard, which is a user's choice, unlike setCurrentIndex.
-  void Pick(int index) {
-    if (index > 0) {
-      selector_.setCurrentIndex(index - 1);
-      QTest::keyClick(&selector_, Qt::Key_Down);
-    } else {
-      selector_.setCurrentIndex(index + 1);
-      QTest::keyClick(&selector_, Qt::Key_Up);
-    }
-  }
-
-  // The folders VolumeChosen reported, in order.
-  std::vector<std::string> Chosen() const {
-    std::vector<std::string> folders;
+  std::vector<std::pair<int, bool>> Chosen() const {
+    std::vector<std::pair<int, bool>> chosen;
     for (const QList<QVariant>& arguments : chosen_) {
-      folders.push_back(arguments.at(0).toString().toStdString());
+      chosen.emplace_back(arguments.at(0).toInt(), arguments.at(1).toBool());
     }
-    return folders;
+    return chosen;
   }
 
-  TempFolder temp_;
-  DriveSelector selector_{{{"/", ""}, {temp_ / "usb", "STICK"}, {temp_ / "disk/", ""}}, nullptr};
+  const std::vector<DriveItem> drives_ = {
+      {"/", "/"}, {"/media/usb", "/media/usb [STICK]"}, {"/mnt/disk", "/mnt/disk"}};
+  DriveSelector selector_{nullptr};
   QSignalSpy chosen_{&selector_, &DriveSelector::DriveChosen};
 };
 
-TEST_F(DriveSelectorTest, UnvisitedVolumeGivesItsMountPoint) {
-  Pick(kDisk);
-  Pick(kRoot);
-
-  EXPECT_EQ(Chosen(), (std::vector<std::string>{temp_ / "disk", "/"}));
-}
-
-TEST_F(DriveSelectorTest, RemembersTheLastFolderPerVolume) {
-  selector_.NoteFolder(Q(temp_ / "usb/photos"));
-  selector_.NoteFolder(Q(temp_ / "disk/a"));
-  selector_.NoteFolder(Q(temp_ / "disk/b"));
-  selector_.NoteFolder(Q(temp_.Path().string()));
-
-  Pick(kUsb);
-  Pick(kDisk);
-  Pick(kRoot);
-
-  EXPECT_EQ(Chosen(), (std::vector<std::string>{temp_ / "usb/photos", temp_ / "disk/b",
-                                                temp_.Path().string()}));
-}
-
-TEST_F(DriveSelectorTest, NoteFolderSelectsItsVolumeQuietly) {
+TEST_F(DriveSelectorTest, ListsTheViewsDrivesQuietly) {
   QSignalSpy index_changes(&selector_, &QComboBox::currentIndexChanged);
-
-  selector_.NoteFolder(Q(temp_ / "disk/a"));
-  EXPECT_EQ(selector_.currentIndex(), kDisk);
-  selector_.NoteFolder(Q(temp_ / "usb"));
-  EXPECT_EQ(selector_.currentIndex(), kUsb);
-
+  selector_.Show(drives_, 2);
+  EXPECT_EQ(selector_.count(), 3);
+  EXPECT_EQ(selector_.itemText(1), "/media/usb [STICK]");
+  EXPECT_EQ(selector_.currentIndex(), 2);
+  // A drive's name that came later.
+  std::vector<DriveItem> named = drives_;
+  named[2].text = "/mnt/disk [BACKUP]";
+  selector_.Show(named, 2);
+  EXPECT_EQ(selector_.itemText(2), "/mnt/disk [BACKUP]");
+  EXPECT_EQ(selector_.currentIndex(), 2);
   EXPECT_EQ(chosen_.count(), 0);
   EXPECT_EQ(index_changes.count(), 0);
 }
 
-TEST_F(DriveSelectorTest, FailedMoveCanPutTheSelectionBack) {
-  selector_.NoteFolder(Q(temp_ / "usb/photos"));
-  Pick(kDisk);
-  // The window could not move there and notes the folder it stayed in.
-  selector_.NoteFolder(Q(temp_ / "usb/photos"));
-
-  EXPECT_EQ(selector_.currentIndex(), kUsb);
-  Pick(kDisk);
-  Pick(kUsb);
-  EXPECT_EQ(Chosen(),
-            (std::vector<std::string>{temp_ / "disk", temp_ / "disk", temp_ / "usb/photos"}));
+TEST_F(DriveSelectorTest, KeysOnTheClosedListStep) {
+  QTest::keyClick(&selector_, Qt::Key_Down);
+  QTest::keyClick(&selector_, Qt::Key_Up);
+  EXPECT_EQ(Chosen(), (std::vector<std::pair<int, bool>>{{2, true}, {1, true}}));
 }
 
-TEST_F(DriveSelectorTest, RemovedFolderGivesTheMountPoint) {
-  selector_.NoteFolder(Q(temp_ / "usb/photos"));
-  fs::remove(temp_ / "usb/photos");
-
-  Pick(kUsb);
-
-  EXPECT_EQ(Chosen(), (std::vector<std::string>{temp_ / "usb"}));
-}
-
-TEST_F(DriveSelectorTest, ShowsALabelBesideTheRoot) {
-  EXPECT_EQ(selector_.itemText(kRoot), "/");
-  EXPECT_EQ(selector_.itemText(kUsb), Q(temp_ / "usb") + " [STICK]");
-}
-
-TEST(DriveListMachineTest, ListsTheRootFirst) {
-  const std::vector<Drive> drives = QtDriveList().Drives();
-  ASSERT_GE(drives.size(), 1u);
-  EXPECT_EQ(drives[0].root, "/");
+TEST_F(DriveSelectorTest, APickFromTheOpenListIsNoStep) {
+  selector_.showPopup();
+  // As the open list reports a click on an item.
+  emit selector_.activated(0);
+  EXPECT_EQ(Chosen(), (std::vector<std::pair<int, bool>>{{0, false}}));
 }
 
 }  // namespace

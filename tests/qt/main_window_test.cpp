@@ -5,6 +5,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <map>
@@ -12,6 +15,8 @@
 
 #include "commands/selection.h"
 #include "copy/auto_name.h"
+#include "qt/directory_list.h"
+#include "qt/drive_selector.h"
 #include "qt/find_control.h"
 #include "qt/qt_platform.h"
 #include "settings/settings_file.h"
@@ -51,63 +56,74 @@ class MainWindowTest : public ::testing::Test, protected testing::ScriptedWorld 
 
   QString LabelText() { return Control<QLabel>("Label1")->text(); }
 
+  // Until the drives have answered what the window asked them, as its timer polls for.
+  void Settle() {
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !form_->Logic().Waiting(); }, 5000));
+    QTest::qWait(60);
+  }
+
+  // The folder list's row of `folder`; -1 when it does not show it.
+  int RowOf(const std::string& folder) {
+    auto* list = Control<DirectoryList>("Dir");
+    for (int row = 0; list != nullptr && row < list->model()->rowCount(); ++row) {
+      if (list->FolderAt(row).toStdString() == folder) return row;
+    }
+    return -1;
+  }
+
   std::unique_ptr<TForm1> form_;
   std::string out_;
   std::string source_;
 };
 
-struct Placement {
-  const char* name;
-  QRect geometry;
-  const char* hint;
-};
-
-TEST_F(MainWindowTest, ControlsStandWhereTheLayoutPutsThem) {
+// The window follows the control table: every control by its name, at its place, with its
+// hint, caption and accessible name, and Tab going round them in the table's order.
+TEST_F(MainWindowTest, FollowsTheControlTable) {
   Open();
   EXPECT_EQ(form_->size(), QSize(267, 77));  // collapsed: 275 by 104 with the frame
-  QTest::mouseClick(Control("Button3"), Qt::LeftButton);
-  const Placement placements[] = {
-      {"Button1", {32, 8, 233, 25}, "Click to copy and delete"},
-      {"Button2", {1, 8, 28, 25}, "Click to Select File to Copy"},
-      {"Button3", {1, 32, 28, 25}, "Click to Select Target Folder"},
-      {"Label1", {33, 35, 230, 20}, "Click To Button to Select Target Folder"},
-      {"Button4", {1, 57, 90, 20}, "Click to Set Auto Copy on Starting this Program"},
-      {"Button6", {92, 57, 81, 20}, "Click to Allow Auto Naming with Date and Time String"},
-      {"Button5", {175, 57, 90, 20}, "Click to Set Deletion after Copy Action"},
-      {"Panel1", {1, 80, 135, 195}, ""},
-      {"DriveComboBox1", {1, 1, 133, 19}, ""},
-      {"Dir", {1, 24, 133, 153}, ""},
-      {"Panel2", {136, 80, 130, 195}, ""},
-      {"Memo1", {1, 1, 128, 193}, "Double click to close"},
-  };
-  for (const Placement& p : placements) {
-    QWidget* control = Control(p.name);
-    ASSERT_NE(control, nullptr);
-    EXPECT_EQ(control->geometry(), p.geometry) << p.name;
-    EXPECT_EQ(control->toolTip(), p.hint) << p.name;
-  }
-  EXPECT_EQ(Control("URLlabel")->pos(), QPoint(3, 179));
-  EXPECT_EQ(Control("URLlabel")->toolTip(), "Click to check for update");
   EXPECT_EQ(form_->windowTitle(), "Hollenby Tarnwick");
+  QTest::mouseClick(Control("Button3"), Qt::LeftButton);
+  const WindowView view = form_->Logic().View();
+  for (const layout::Control& row : layout::kControls) {
+    SCOPED_TRACE(row.name);
+    QWidget* control = Control(row.name);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(form_->Control(row.name), control);
+    const QWidget* parent = row.parent != nullptr ? Control(row.parent) : form_.get();
+    EXPECT_EQ(control->parentWidget(), parent);
+    const QRect place(row.place.left, row.place.top, row.place.width, row.place.height);
+    if (row.kind == layout::Kind::kLink) {
+      EXPECT_EQ(control->pos(), place.topLeft());  // sized to its text
+    } else {
+      EXPECT_EQ(control->geometry(), place);
+    }
+    EXPECT_EQ(control->toolTip().toStdString(), row.hint);
+    EXPECT_EQ(control->focusPolicy() != Qt::NoFocus,
+              row.tab >= 0 && row.kind != layout::Kind::kPanel);
+    if (auto* button = qobject_cast<QPushButton*>(control)) {
+      if (row.caption == layout::Caption::kText || row.caption == layout::Caption::kOption) {
+        EXPECT_EQ(button->text().toStdString(), CaptionText(row, view));
+      }
+    }
+    if (row.accessible_name != nullptr && *row.accessible_name != '\0') {
+      EXPECT_EQ(control->accessibleName().toStdString(), row.accessible_name);
+    }
+  }
+  EXPECT_EQ(Control<QLabel>("URLlabel")->text().toStdString(), layout::kProjectPage);
+  EXPECT_EQ(Control<QPlainTextEdit>("Memo1")->toPlainText().toStdString(), AboutText("\n"));
 
-  // Tab order: Button1, Button2, Button3, Button4, Button5, the chooser, Button6, the about text.
+  std::vector<std::string> expected;
+  for (const layout::Control* row : TabOrder()) expected.emplace_back(row->name);
   std::vector<std::string> order;
   QWidget* widget = Control("Button1");
-  for (int i = 0; i < 9; ++i) {
+  for (std::size_t i = 0; i < expected.size(); ++i) {
     order.push_back(widget->objectName().toStdString());
     widget = widget->nextInFocusChain();
     while (widget->focusPolicy() == Qt::NoFocus || widget->objectName().isEmpty()) {
       widget = widget->nextInFocusChain();
     }
   }
-  EXPECT_EQ(order, (std::vector<std::string>{"Button1", "Button2", "Button3", "Button4", "Button5",
-                                             "Dir", "DriveComboBox1", "Button6", "Memo1"}));
-
-  const QStringList about = Control<QPlainTextEdit>("Memo1")->toPlainText().split('\n');
-  ASSERT_EQ(about.size(), 14);
-  EXPECT_EQ(about[0], "Tarnwick");
-  EXPECT_EQ(about[6], "2) No-Input action ");
-  EXPECT_TRUE(about[10].isEmpty());
+  EXPECT_EQ(order, expected);
 }
 
 TEST_F(MainWindowTest, FirstStartShowsTheDefaults) {
@@ -208,8 +224,7 @@ TEST_F(MainWindowTest, DraggingTheWindowTallerRevealsTheChooser) {
   form_->resize(267, 273);
   QApplication::processEvents();
   ASSERT_NE(form_->findChild<DirectoryList*>("Dir"), nullptr);
-  EXPECT_EQ(Control<DirectoryList>("Dir")->ShownFolder().toStdString(),
-            form_->State().ChooserFolder());
+  EXPECT_EQ(Control<DirectoryList>("Dir")->FolderAt(0).toStdString(), testing::Native("/"));
   EXPECT_TRUE(Control("Dir")->isVisible());
 }
 
@@ -227,44 +242,62 @@ TEST_F(MainWindowTest, DirectoryListDoubleClickMovesTheTarget) {
   QTest::mouseClick(Control("Button3"), Qt::LeftButton);
   auto* list = Control<DirectoryList>("Dir");
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(list->ShownFolder().toStdString(), out_);
+  const int own_row = RowOf(out_);
+  ASSERT_GE(own_row, 0);
+  ASSERT_EQ(list->FolderAt(own_row + 1).toStdString(), out_ + "/Sub");
+
   form_->State().SetTargetText("x");
-  emit list->FolderActivated(QString::fromStdString(out_ + "/Sub"), true);
+  emit list->FolderActivated(own_row + 1, true);
+  Settle();
   EXPECT_EQ(form_->State().TargetText(), out_ + "/Sub");
   EXPECT_EQ(form_->State().ChooserFolder(), out_ + "/Sub");
-  EXPECT_EQ(list->ShownFolder().toStdString(), out_ + "/Sub");
+  EXPECT_EQ(list->FolderAt(RowOf(out_ + "/Sub")).toStdString(), out_ + "/Sub");
+  EXPECT_EQ(list->currentIndex().row(), RowOf(out_ + "/Sub"));
   EXPECT_EQ(fs::current_path().string(), out_ + "/Sub");
 
   // Double-clicking the shown folder's own item keeps the whole path the handler wrote.
   form_->State().SetTargetText("x");
-  emit list->FolderActivated(QString::fromStdString(out_ + "/Sub"), true);
+  emit list->FolderActivated(RowOf(out_ + "/Sub"), true);
+  Settle();
   EXPECT_EQ(form_->State().TargetText(), out_ + "/Sub");
 
   // Enter moves the chooser too.
   const std::string long_name = out_ + "/Sub/" + std::string(30, 'n');
   fs::create_directories(long_name);
-  emit list->FolderActivated(QString::fromStdString(long_name), false);
+  emit list->FolderActivated(RowOf(out_), false);  // out, listed anew
+  Settle();
+  emit list->FolderActivated(RowOf(out_ + "/Sub"), false);
+  Settle();
+  emit list->FolderActivated(RowOf(long_name), false);
+  Settle();
   EXPECT_EQ(form_->State().TargetText(), long_name);
 }
 
 TEST_F(MainWindowTest, UnreachableDriveIsAnErrorAndChangesNothing) {
   Settings("[Files]\nTarget=" + out_ + "/\n");
-  Open();
+  FixedDriveList drives({{"/", ""}, {folder / "unplugged", ""}});
+  form_ = std::make_unique<TForm1>(With({.drives = &drives}));
+  form_->show();
   QTest::mouseClick(Control("Button3"), Qt::LeftButton);
-  auto* drives = Control<DriveSelector>("DriveComboBox1");
-  ASSERT_NE(drives, nullptr);
-  emit drives->DriveChosen(QString::fromStdString(folder / "unplugged"));
+  auto* selector = Control<DriveSelector>("DriveComboBox1");
+  ASSERT_NE(selector, nullptr);
+  emit selector->DriveChosen(1, false);
+  Settle();
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].caption, "Hollenby Tarnwick");
   EXPECT_EQ(boxes.shown[0].icon, MessageIcon::kError);
+  EXPECT_EQ(boxes.shown[0].text,
+            "Cannot open the folder " + folder / "unplugged" + ": No such file or directory.");
   EXPECT_EQ(form_->State().ChooserFolder(), out_);
   EXPECT_EQ(form_->State().TargetText(), out_);
+  EXPECT_EQ(selector->currentIndex(), 0);  // back on the chooser's drive
 }
 
 TEST_F(MainWindowTest, LinkOpensTheProjectPage) {
   Open();
+  QTest::mouseClick(Control("Button3"), Qt::LeftButton);  // the link is with the chooser
   QTest::mouseClick(Control("URLlabel"), Qt::LeftButton);
-  EXPECT_EQ(opener.opened, std::vector<std::string>{kProjectPage});
+  EXPECT_EQ(opener.opened, std::vector<std::string>{layout::kProjectPage});
 }
 
 TEST_F(MainWindowTest, CloseSavesAndAFailedSaveCanKeepTheWindowOpen) {
@@ -450,7 +483,7 @@ TEST_F(MainWindowTest, ScreenReadersHearNamesForEveryControlAndNoHiddenCaption) 
   EXPECT_EQ(by_control["Dir"].first, "Folders");
   EXPECT_EQ(by_control["DriveComboBox1"].first, "Drive");
   EXPECT_EQ(by_control["Memo1"].first, "About Tarnwick");
-  EXPECT_EQ(by_control["URLlabel"].first, kProjectPage);
+  EXPECT_EQ(by_control["URLlabel"].first, layout::kProjectPage);
   EXPECT_EQ(by_control["Label1"].first, target);  // whole, not as the label shortens it
 }
 

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "qt/directory_list.h"
 #include "qt/find_control.h"
 #include "qt/main_window.h"
 #include "support/test_support.h"

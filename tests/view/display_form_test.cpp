@@ -36,6 +36,11 @@ const DisplayCase kSlashCases[] = {
     {"FitsWithTheTrailingSeparator", "/home/me/", 9, "/home/me/"},
     {"KeepsTheFileName", "/home/someone/reports/2024/quarterly.txt", 23, "/.../2024/quarterly.txt"},
     {"KeepsTheEndOfAFolderThatCannotFit", "/home/a-very-long-folder-name/", 12, "...der-name/"},
+    // Never part of a name that is not the last: the root goes first.
+    {"TheRootGivesWayBeforeANameIsCut", "/home/backups/another_long_folder_name_two/", 33,
+     ".../another_long_folder_name_two/"},
+    {"CutsOnlyTheLastName", "/home/backups/another_long_folder_name_two/", 20,
+     "..._folder_name_two/"},
     {"CutsWholeCharacters", "/home/\xC3\xA9t\xC3\xA9-\xC3\xA9t\xC3\xA9", 7,
      "...-\xC3\xA9t\xC3\xA9"}};
 
@@ -48,7 +53,9 @@ const DisplayCase kWindowsCases[] = {
      "\\\\server\\share\\...\\backup"},
     {"DriveRelative", "D:projects\\nightly\\backup", 16, "D:...\\backup"},
     {"KeepsTheTrailingSeparator", "C:\\home\\someone\\projects\\backup\\", 14, "C:\\...\\backup\\"},
-    {"CutsANameThatCannotFit", "C:\\home\\a-very-long-folder-name", 12, "...lder-name"}};
+    {"CutsANameThatCannotFit", "C:\\home\\a-very-long-folder-name", 12, "...lder-name"},
+    {"TheDriveGivesWayBeforeANameIsCut", "Z:\\home\\backups\\another_long_folder_name_two\\", 35,
+     "...\\another_long_folder_name_two\\"}};
 
 INSTANTIATE_TEST_SUITE_P(Paths, DisplayFormTest,
                          testing::kPosix ? ::testing::ValuesIn(kSlashCases)

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
+
+#include "support/test_support.h"
 
 namespace tarnwick {
 namespace {
@@ -44,16 +49,20 @@ TEST(OptionButtonsTest, ShowEachOptionOrTheMarkOfACopyAndAreCheckedWhileTheOptio
     state.SetAutoExecuteCaptionAsBuilt(c.caption_as_built);
     const WindowView view = ViewOf(state);
     SCOPED_TRACE(std::string(c.auto_execute) + (c.caption_as_built ? " after the start-up" : ""));
-    EXPECT_EQ(view.auto_execute.text, c.auto_execute);
-    EXPECT_EQ(view.auto_delete.text, c.auto_delete);
-    EXPECT_EQ(view.auto_name.text, c.auto_name);
-    for (const OptionButtonView* button :
-         {&view.auto_execute, &view.auto_delete, &view.auto_name}) {
-      EXPECT_EQ(button->checked, c.checked) << button->name;
+    const auto& [auto_execute, auto_delete, auto_name] = view.options;
+    EXPECT_EQ(auto_execute.text, c.auto_execute);
+    EXPECT_EQ(auto_delete.text, c.auto_delete);
+    EXPECT_EQ(auto_name.text, c.auto_name);
+    for (const OptionButtonView& button : view.options) {
+      EXPECT_EQ(button.checked, c.checked) << button.name;
     }
-    EXPECT_EQ(view.auto_execute.name, "Auto Execute");
-    EXPECT_EQ(view.auto_delete.name, "Auto Delete");
-    EXPECT_EQ(view.auto_name.name, "Auto Name");
+    EXPECT_EQ(auto_execute.name, "Auto Execute");
+    EXPECT_EQ(auto_delete.name, "Auto Delete");
+    EXPECT_EQ(auto_name.name, "Auto Name");
+    // Each button shows its own option's caption.
+    EXPECT_EQ(CaptionText(layout::Named("Button4"), view), c.auto_execute);
+    EXPECT_EQ(CaptionText(layout::Named("Button5"), view), c.auto_delete);
+    EXPECT_EQ(CaptionText(layout::Named("Button6"), view), c.auto_name);
   }
 }
 
@@ -66,11 +75,12 @@ TEST(WindowViewTest, ShowsTheStateAsItIs) {
   const WindowView view = ViewOf(state);
   EXPECT_EQ(view.copy.text, "/data/R&D.txt");  // shortened and escaped by the window
   EXPECT_FALSE(view.copy.enabled);
-  EXPECT_FALSE(view.auto_execute.enabled);
+  EXPECT_FALSE(view.options[0].enabled);  // Auto Execute waits for a file with the copy button
+  EXPECT_TRUE(view.options[1].enabled);
   EXPECT_EQ(view.target, "/data");
   EXPECT_EQ(view.target_font, kTargetFontShrunk);
   EXPECT_EQ(view.target_size, (layout::Size{230, 20}));
-  EXPECT_EQ(view.chooser_folder, "/data");
+  EXPECT_EQ(view.chooser.folder, "/data");
   EXPECT_EQ(TargetFontSize(TargetFont::kAsBuilt), (FontSize{16, FontUnit::kPixels}));
   EXPECT_EQ(TargetFontSize(TargetFont::kShrunk), (FontSize{10, FontUnit::kPoints}));
 }
@@ -112,14 +122,14 @@ TEST(InViewTest, AControlIsInViewWhenAnyOfItIsInTheClientArea) {
     bool in_view;
   };
   const Case cases[] = {
-      {layout::kButton1.place, {267, 77}, true},
-      {layout::kPanel1.place, {267, 77}, false},
-      {layout::kPanel1.place, {267, 80}, false},
-      {layout::kPanel1.place, {267, 81}, true},
-      {layout::kButton5.place, {175, 77}, false},  // starts at the right-hand edge
-      {layout::kButton5.place, {176, 77}, true},
+      {layout::Named("Button1").place, {267, 77}, true},
+      {layout::Named("Panel1").place, {267, 77}, false},
+      {layout::Named("Panel1").place, {267, 80}, false},
+      {layout::Named("Panel1").place, {267, 81}, true},
+      {layout::Named("Button5").place, {175, 77}, false},  // starts at the right-hand edge
+      {layout::Named("Button5").place, {176, 77}, true},
       {{0, 0, 0, 10}, {267, 77}, false},  // an empty control shows nothing
-      {layout::kButton1.place, {0, 0}, false},
+      {layout::Named("Button1").place, {0, 0}, false},
       {{-10, -10, 11, 11}, {267, 77}, true},
       {{-10, -10, 10, 10}, {267, 77}, false},
   };
@@ -142,6 +152,78 @@ TEST(AboutTextTest, LinesJoinedAsTheToolkitBreaksThem) {
   EXPECT_NE(text.find("\r\n2) No-Input action \r\nfor scheduled use.\r\n"), std::string::npos);
   EXPECT_NE(text.find("settings for folders.\r\n\r\n"), std::string::npos);
   EXPECT_NE(text.substr(text.size() - 2), "\r\n");  // no line break after the last line
+}
+
+// The table every window is made from: names found once each, panels made before what they
+// hold, and Tab going round the window as the layout numbers it.
+TEST(ControlTableTest, NamesPanelsAndTabOrder) {
+  std::set<std::string> names;
+  std::set<std::string> made;
+  for (const layout::Control& control : layout::kControls) {
+    EXPECT_TRUE(names.insert(control.name).second) << control.name;
+    if (control.parent != nullptr) {
+      EXPECT_TRUE(made.contains(control.parent)) << control.name;
+      EXPECT_EQ(layout::Named(control.parent).kind, layout::Kind::kPanel) << control.name;
+    }
+    made.insert(control.name);
+    EXPECT_EQ(control.caption == layout::Caption::kText, control.text != nullptr) << control.name;
+  }
+  std::vector<std::string> order;
+  for (const layout::Control* control : TabOrder()) order.emplace_back(control->name);
+  EXPECT_EQ(order, (std::vector<std::string>{"Button1", "Button2", "Button3", "Button4", "Button5",
+                                             "Dir", "DriveComboBox1", "Button6", "Memo1"}));
+  EXPECT_EQ(layout::IndexOf("Nothing"), -1);
+  EXPECT_EQ(layout::PlaceInWindow(layout::Named("Dir")), (layout::Place{2, 104, 133, 153}));
+}
+
+TEST(ControlTableTest, CaptionsComeFromTheTableOrTheView) {
+  using testing::Native;
+  MainWindowState state(Native("/data"));
+  state.SetSourceText(Native("/data/reports/R&D.txt"));
+  state.SetAutoName(OptionState::kOn);
+  const WindowView view = ViewOf(state);
+  EXPECT_EQ(CaptionText(layout::Named("Button2"), view), "From");
+  EXPECT_EQ(CaptionText(layout::Named("Button1"), view), Native("/data/reports/R&D.txt"));
+  EXPECT_EQ(CaptionText(layout::Named("Label1"), view), Native("/data"));
+  EXPECT_EQ(CaptionText(layout::Named("Button6"), view), "Auto Name: On");
+  EXPECT_EQ(CaptionText(layout::Named("URLlabel"), view), "https://tw.example");
+  EXPECT_EQ(CaptionText(layout::Named("Memo1"), view, "\r\n"), AboutText("\r\n"));
+
+  // Every character 10 pixels wide: a path shortened to fit, a button's "&" shown as itself.
+  const TextWidth width = [](std::string_view text) { return 10 * static_cast<int>(text.size()); };
+  EXPECT_EQ(ShownText(layout::Named("Button1"), view, width, 150),
+            Native("/") + "..." + kPreferredSeparator + "R&&D.txt");
+  EXPECT_EQ(ShownText(layout::Named("Label1"), view, width, 100), Native("/data"));
+  EXPECT_EQ(ShownText(layout::Named("Button6"), view, width, 10), "Auto Name: On");
+
+  // What a window makes sure fits each button.
+  EXPECT_EQ(
+      CaptionsShown(layout::Named("Button4")),
+      (std::vector<std::string>{"Auto Execute", "Auto Execute: On", "Auto Execute: Off", "DONE"}));
+  EXPECT_EQ(CaptionsShown(layout::Named("Button5")),
+            (std::vector<std::string>{"Auto Delete", "Auto Delete: On", "Auto Delete: Off"}));
+  EXPECT_EQ(CaptionsShown(layout::Named("Button3")), std::vector<std::string>{"To"});
+  EXPECT_TRUE(CaptionsShown(layout::Named("Button1")).empty());
+}
+
+TEST(ChooserViewTest, ListsTheDrivesAndTheFolderOnceListed) {
+  MainWindowState state(testing::Native("/data/reports"));
+  EXPECT_EQ(ViewOf(state).chooser.list->Size(), 3u);  // the chain alone, until listed
+  EXPECT_EQ(ViewOf(state).chooser.drive, -1);
+  state.SetDrives({{{testing::Native("/"), ""}, testing::Native("/")},
+                   {{testing::Native("/data"), "DATA"}, testing::Native("/data")}});
+  state.SetListing(
+      {testing::Native("/data/reports"),
+       std::make_shared<const std::vector<std::string>>(std::vector<std::string>{"2024", "2025"})});
+  const ChooserView chooser = ViewOf(state).chooser;
+  EXPECT_EQ(chooser.list->Size(), 5u);
+  EXPECT_EQ(chooser.list->PathAt(4), testing::Native("/data/reports/2025"));
+  EXPECT_EQ(chooser.drive, 1);
+  EXPECT_EQ(chooser.drives[1],
+            (DriveItem{testing::Native("/data"), testing::Native("/data") + " [DATA]"}));
+  // Another folder's listing is not this one's.
+  state.SetChooserFolder(testing::Native("/data"));
+  EXPECT_EQ(ViewOf(state).chooser.list->Size(), 2u);
 }
 
 }  // namespace

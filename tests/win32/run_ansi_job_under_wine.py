@@ -20,7 +20,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from run_window_under_wine import (PLACES, TITLE, Wine, click_centre,  # noqa: E402
+from run_window_under_wine import (TITLE, Wine, click_centre, load_table,  # noqa: E402
                                    controls_by_name, find_window, run_under_wine, wait_exit,
                                    windows_path)
 from run_window_under_wine import (Abort, file_bytes, send_wm_delete, start_xvfb,  # noqa: E402
@@ -97,7 +97,7 @@ def run(exe_given, probe_exe, prefix, report, keep):
                  controls["Button4"]["text"] == "DONE", f"{controls['Button4']!r}")
 
     time.sleep(0.3)  # the first paint
-    click_centre(wine.env, wid, PLACES["Button6"])
+    click_centre(wine.env, wid, load_table(wine, probe_exe).in_window("Button6"))
     value = wait_for_value(ini, "Name", "Auto", "1", timeout_s=SETTING_TIMEOUT_S)
     report.check("Auto Name click stores [Name] Auto=1", value == "1", f"[Name] Auto is {value!r}")
     send_wm_delete(display_name, wid)

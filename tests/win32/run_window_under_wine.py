@@ -52,29 +52,57 @@ CLIENT_WIDTH, COLLAPSED_CLIENT, EXPANDED_CLIENT, AS_BUILT_CLIENT = 267, 77, 273,
 # Windows 10 and 11: a 22-pixel caption and a 4-pixel padded border around the sizing border.
 THICK_FRAME_METRICS = {"CaptionHeight": "22", "PaddedBorderWidth": "4"}
 
-# Control id -> (name, parent id, (left, top, width, height)), in the order the window holds
-# them, which is the order Tab visits them.
-LAYOUT = [
-    (101, "Button1", 0, (32, 8, 233, 25)),
-    (102, "Button2", 0, (1, 8, 28, 25)),
-    (103, "Button3", 0, (1, 32, 28, 25)),
-    (107, "Label1", 0, (33, 35, 230, 20)),
-    (104, "Button4", 0, (1, 57, 90, 20)),
-    (105, "Button5", 0, (175, 57, 90, 20)),
-    (108, "Panel1", 0, (1, 80, 135, 195)),
-    (111, "Dir", 108, (1, 24, 133, 153)),
-    (110, "DriveComboBox1", 108, (1, 1, 133, 19)),
-    (112, "URLlabel", 108, None),  # sized to its text
-    (106, "Button6", 0, (92, 57, 81, 20)),
-    (109, "Panel2", 0, (136, 80, 130, 195)),
-    (113, "Memo1", 109, (1, 1, 128, 193)),
-]
-IDS = {name: id_ for id_, name, _, _ in LAYOUT}
-PLACES = {name: place for _, name, _, place in LAYOUT}
-# What a screen reader calls the controls whose own text does not name them; the others are
-# called by their text, and the panels, whose caption is hidden behind their controls, by nothing.
-ACCESSIBLE_NAMES = {"Button1": "Copy", "Dir": "Folders", "DriveComboBox1": "Drive",
-                    "Memo1": "About Tarnwick", "Panel1": None, "Panel2": None}
+
+
+class Table:
+    """The control table the window is made from, as the probe prints it from the program's own
+    source: the test compares the window with it, and finds its controls by their names."""
+
+    def __init__(self, rows):
+        self.rows = {row["name"]: row for row in rows}
+        self.names = [row["name"] for row in rows]
+
+    def place(self, name):
+        """(left, top, width, height) in the parent: the window's client area or a panel."""
+        row = self.rows[name]
+        return row["left"], row["top"], row["width"], row["height"]
+
+    def in_window(self, name):
+        """The place in the window's client area."""
+        left, top, width, height = self.place(name)
+        parent = self.rows[name]["parent"]
+        if parent is not None:
+            left, top = left + self.rows[parent]["left"], top + self.rows[parent]["top"]
+        return left, top, width, height
+
+    def sized_to_its_text(self, name):
+        return self.rows[name]["control"] == "link"
+
+    def tab_order(self, parent=None):
+        """The controls in the order Tab visits them: siblings in their tab positions, a
+        panel's own where the panel stands."""
+        order = []
+        siblings = [n for n in self.names if self.rows[n]["parent"] == parent and
+                    self.rows[n]["tab"] >= 0]
+        for name in sorted(siblings, key=lambda n: self.rows[n]["tab"]):
+            if self.rows[name]["control"] == "panel":
+                order += self.tab_order(name)
+            else:
+                order.append(name)
+        return order
+
+    def accessible_name(self, name, caption):
+        """What a screen reader calls it: the table's name for it, else its caption; panels,
+        whose caption nobody sees, nothing."""
+        given = self.rows[name]["accessible_name"]
+        if given == "":
+            return None
+        return given if given is not None else caption
+
+
+def load_table(wine, probe_exe):
+    return Table([line for line in wine.probe(probe_exe, "table") if line["kind"] == "row"])
+
 
 SOURCE_NAME = "quarterly report.txt"
 # Every byte value, CR LF pairs and 0x1A (text-mode traps), and more than one block.
@@ -170,8 +198,9 @@ class Wine:
 
 
 def controls_by_name(lines):
-    by_id = {line["id"]: line for line in lines if line["kind"] == "control"}
-    return {name: by_id.get(id_) for name, id_ in IDS.items()}
+    """The window's controls by the names it gives them."""
+    return {line["control_name"]: line for line in lines
+            if line["kind"] == "control" and line["control_name"]}
 
 
 def wait_for_control(wine, probe_exe, name, predicate, timeout_s=SETTING_TIMEOUT_S):
@@ -194,9 +223,9 @@ def wait_exit(proc, timeout_s=EXIT_TIMEOUT_S):
         return None
 
 
-def choose_source(env, wid, proc, name):
+def choose_source(env, wid, proc, table, name):
     """"From", then a name typed into the open dialog, which starts in the executable's folder."""
-    click_centre(env, wid, PLACES["Button2"])
+    click_centre(env, wid, table.in_window("Button2"))
     dialog = wait_for_window(env, "Select File to Copy", proc, timeout_s=20)
     time.sleep(0.5)
     xdotool(env, "windowfocus", "--sync", str(dialog))
@@ -215,10 +244,16 @@ def wait_for_probe(wine, probe_exe, what, present=True, timeout_s=SETTING_TIMEOU
     return lines
 
 
-def press_box_ok(wine, probe_exe, caption, report, name):
-    """Checks that the box with `caption` says `text`; then clicks its OK button."""
+def press_box_ok(wine, probe_exe, caption, report, name, owner="TForm1"):
+    """Checks that the box with `caption` has one OK button and belongs to `owner` (the class of
+    the window it stands over; None for a box that stands alone); clicks OK and returns its
+    texts."""
     box_window = wait_for_window(wine.env, caption, None, timeout_s=15)
     lines = wine.probe(probe_exe, "box", caption)
+    box = next((line for line in lines if line["kind"] == "window"), {})
+    report.check(f"{name}: the box " + (f"belongs to the {owner} window" if owner else
+                                        "stands alone, as the window has not shown yet"),
+                 box.get("owner") == owner, f"its owner is {box.get('owner')!r}")
     texts = [line["text"] for line in lines if line["kind"] == "control"]
     buttons = [line for line in lines if line["kind"] == "control" and
                line["class"].lower() == "button" and line["visible"]]
@@ -261,6 +296,7 @@ def run(exe_given, probe_exe, run_unseen_exe, prefix, report, keep):
     first = keep["proc"] = wine.start([exe], "first-start", cwd=job)
     wid = wait_for_window(env, TITLE, first)
     report.info(f"window shown {time.monotonic() - started:.1f} s after the start")
+    table = keep["table"] = load_table(wine, probe_exe)
     copied = os.path.join(target, SOURCE_NAME)
     report.check("start-up copy: the target folder holds the source's bytes under its name",
                  file_bytes(copied) == SOURCE_BYTES,
@@ -288,22 +324,13 @@ def run(exe_given, probe_exe, run_unseen_exe, prefix, report, keep):
                  f"{controls['Button4']!r}")
     report.check("the copy button shows the source", controls["Button1"] is not None and
                  controls["Button1"]["text"].endswith(SOURCE_NAME), f"{controls['Button1']!r}")
-    order = [line["id"] for line in lines if line["kind"] == "control"]
-    report.check("controls in tab order", order[:len(IDS) - 4] == [
-        IDS[n] for n in ("Button1", "Button2", "Button3", "Label1", "Button4", "Button5",
-                         "Panel1", "Button6", "Panel2")], f"ids in order {order}")
-    misplaced = [f"{name} at {(c['left'], c['top'], c['width'], c['height'])}"
-                 for name, c in controls.items()
-                 if c is not None and PLACES[name] is not None and
-                 (c["left"], c["top"], c["width"], c["height"]) != PLACES[name]]
-    report.check("every control at its place and size", not misplaced, "; ".join(misplaced))
     hidden_ok = all(not controls[n]["visible"] for n in ("Panel1", "Panel2"))
     report.check("the panels below the collapsed window are hidden (no focus out of view)",
                  hidden_ok, f"{[(n, controls[n]['visible']) for n in ('Panel1', 'Panel2')]}")
 
     # A toggle: stored at once.
     time.sleep(0.3)  # the first paint
-    click_centre(env, wid, PLACES["Button6"])
+    click_centre(env, wid, table.in_window("Button6"))
     value = wait_for_value(ini, "Name", "Auto", "1", timeout_s=SETTING_TIMEOUT_S)
     report.check("Auto Name click stores [Name] Auto=1 at once", value == "1",
                  f"[Name] Auto is {value!r}")
@@ -312,7 +339,7 @@ def run(exe_given, probe_exe, run_unseen_exe, prefix, report, keep):
                  button6 is not None and button6["text"] == "Auto Name: On", f"{button6!r}")
 
     # "From": the open dialog, a typed name of a file that does not exist.
-    choose_source(env, wid, first, TYPED_NAME)
+    choose_source(env, wid, first, table, TYPED_NAME)
     button1 = wait_for_control(wine, probe_exe, "Button1",
                                lambda c: c["text"].endswith(TYPED_NAME))
     report.check("a typed missing name becomes the source (in the executable's folder)",
@@ -321,10 +348,24 @@ def run(exe_given, probe_exe, run_unseen_exe, prefix, report, keep):
 
     # The copy button with that source: the information box, and nothing copied.
     before = sorted(os.listdir(target))
-    click_centre(env, wid, PLACES["Button1"])
+    click_centre(env, wid, table.in_window("Button1"))
     texts = press_box_ok(wine, probe_exe, "Information", report, "missing source")
     report.check("missing source: 'File to copy not found'", "File to copy not found" in texts,
                  f"box texts {texts!r}")
+    # The box belonged to the window: once it has gone the window is active again, with the
+    # keyboard on the copy button that was pressed.
+    deadline = time.monotonic() + SETTING_TIMEOUT_S
+    while True:
+        lines = wine.probe(probe_exe, "window")
+        window = next((line for line in lines if line["kind"] == "window"), {})
+        button1 = controls_by_name(lines).get("Button1", {})
+        if (window.get("foreground") and button1.get("focused")) or time.monotonic() > deadline:
+            break
+        time.sleep(0.1)
+    report.check("after the box the window is active, with the focus where it was",
+                 window.get("foreground") and button1.get("focused"),
+                 f"foreground {window.get('foreground')}, Button1 focused "
+                 f"{button1.get('focused')}")
     report.check("missing source: nothing copied", sorted(os.listdir(target)) == before,
                  f"target folder holds {sorted(os.listdir(target))!r}")
 
@@ -333,9 +374,9 @@ def run(exe_given, probe_exe, run_unseen_exe, prefix, report, keep):
     big = os.path.join(job, BIG_NAME)
     with open(big, "wb") as f:
         f.truncate(BIG_SIZE)
-    choose_source(env, wid, first, BIG_NAME)
+    choose_source(env, wid, first, table, BIG_NAME)
     wait_for_control(wine, probe_exe, "Button1", lambda c: c["text"].endswith(BIG_NAME))
-    click_centre(env, wid, PLACES["Button1"])
+    click_centre(env, wid, table.in_window("Button1"))
     box = wait_for_probe(wine, probe_exe, "progress")
     cancel = [line for line in box if line["kind"] == "control" and line["text"] == "Cancel"]
     report.check("long copy: a box with a Cancel button shows while it runs", len(cancel) == 1,
@@ -361,8 +402,8 @@ def run(exe_given, probe_exe, run_unseen_exe, prefix, report, keep):
 
     # "To": the window grows and shows the folder chooser at the target folder.
     time.sleep(0.3)
-    click_centre(env, wid, PLACES["Button3"])
-    dir_list = wait_for_control(wine, probe_exe, "Dir", lambda c: c["visible"])
+    click_centre(env, wid, table.in_window("Button3"))
+    dir_list = wait_for_control(wine, probe_exe, "Dir", lambda c: c["visible"] and c["items"])
     x, y, w, h = x_geometry(env, wid)
     report.check(f"'To' makes the window {EXPANDED_HEIGHT} high",
                  h == EXPANDED_HEIGHT - top - frame and w == OUTER_WIDTH - 2 * frame,
@@ -370,25 +411,33 @@ def run(exe_given, probe_exe, run_unseen_exe, prefix, report, keep):
     shot = os.path.join(logs, "expanded.png")
     if screenshot(env, shot, (x, y, w, h)):
         keep["shots"].append(shot)
+    # Expanded, the window follows the control table: each control by its name, in its parent, at
+    # its place, in the table's tab order, named for screen readers as the table says.
     lines = wine.probe(probe_exe, "window")
     controls = controls_by_name(lines)
-    misplaced = [f"{name} at {(c['left'], c['top'], c['width'], c['height'])}"
-                 for name, c in controls.items()
-                 if c is None or (PLACES[name] is not None and
-                                  (c["left"], c["top"], c["width"], c["height"]) != PLACES[name])]
-    report.check("expanded: every control at its place and size", not misplaced,
-                 "; ".join(misplaced))
-    order = [line["id"] for line in lines if line["kind"] == "control"]
-    report.check("expanded: controls in tab order", order == [id_ for id_, _, _, _ in LAYOUT],
-                 f"ids in order {order}")
+    misplaced = []
+    for name in table.names:
+        c = controls.get(name)
+        parent = table.rows[name]["parent"] or ""
+        where = None if c is None else (c["left"], c["top"], c["width"], c["height"])
+        wanted = table.place(name)
+        if c is None or c["parent_name"] != parent or (
+                where[:2] != wanted[:2] if table.sized_to_its_text(name) else where != wanted):
+            misplaced.append(f"{name} in {c and c['parent_name']!r} at {where}")
+    report.check("expanded: every control of the table in its parent, at its place and size",
+                 not misplaced, "; ".join(misplaced))
+    tab_stops = [line["control_name"] for line in lines if line["kind"] == "control" and
+                 line["control_name"] in table.tab_order()]
+    report.check("expanded: Tab goes round the controls in the table's order",
+                 tab_stops == table.tab_order(), f"controls in order {tab_stops}")
     # As a screen reader hears them: the copy button described by the whole source, the target
     # label named by the whole target, which both show shortened.
-    wanted = {name: ACCESSIBLE_NAMES.get(name, c and c["text"]) for name, c in controls.items()}
+    wanted = {name: table.accessible_name(name, c["text"]) for name, c in controls.items()}
     wanted["Label1"] = windows_path(target) + "\\"  # as the start-up copy left it
-    misnamed = [f"{name} is {c and c['name']!r}, not {wanted[name]!r}"
-                for name, c in controls.items() if c is None or c["name"] != wanted[name]]
+    misnamed = [f"{name} is {c['name']!r}, not {wanted[name]!r}"
+                for name, c in controls.items() if c["name"] != wanted[name]]
     report.check("expanded: every control's accessible name", not misnamed, "; ".join(misnamed))
-    button1 = controls["Button1"]
+    button1 = controls.get("Button1")
     report.check("expanded: the copy button is described by the whole source",
                  button1 is not None and button1["description"] == windows_path(big),
                  f"{button1!r}")
@@ -398,17 +447,30 @@ def run(exe_given, probe_exe, run_unseen_exe, prefix, report, keep):
                  f"items {items!r}")
     if "sub" in items:
         row = items.index("sub") - dir_list["top_index"]
-        panel = PLACES["Panel1"]
-        place = PLACES["Dir"]
+        left, top_edge, _, _ = table.in_window("Dir")
         # Inside the list's sunken border, on the row's middle.
-        click(env, wid, panel[0] + place[0] + 30,
-              panel[1] + place[1] + 2 + row * dir_list["item_height"] +
-              dir_list["item_height"] // 2, repeat=2)
+        click(env, wid, left + 30,
+              top_edge + 2 + row * dir_list["item_height"] + dir_list["item_height"] // 2,
+              repeat=2)
         dir_list = wait_for_control(wine, probe_exe, "Dir", lambda c: c["items"][-1:] == ["sub"])
         report.check("a double-click on 'sub' moves the chooser into it",
                      dir_list is not None and dir_list["items"][-2:] == ["target folder", "sub"]
                      and dir_list["selected"] == len(dir_list["items"]) - 1,
                      f"{dir_list!r}")
+
+    # A double-click on the about text's sunken border collapses the window, as one inside it.
+    memo = controls_by_name(wine.probe(probe_exe, "window")).get("Memo1")
+    if memo is not None:
+        panel = table.in_window(table.rows["Memo1"]["parent"])
+        click(env, wid, panel[0] + memo["left"], panel[1] + memo["top"] + memo["height"] // 2,
+              repeat=2)
+        deadline = time.monotonic() + SETTING_TIMEOUT_S
+        while x_geometry(env, wid)[3] != COLLAPSED_HEIGHT - top - frame and \
+                time.monotonic() < deadline:
+            time.sleep(0.1)
+    report.check("a double-click on the about text's border collapses the window",
+                 x_geometry(env, wid)[3] == COLLAPSED_HEIGHT - top - frame,
+                 f"client area {x_geometry(env, wid)[2:]}")
 
     # Closed as a window manager closes it: source and target saved.
     send_wm_delete(display_name, wid)
@@ -429,7 +491,8 @@ def run(exe_given, probe_exe, run_unseen_exe, prefix, report, keep):
 
     # --- Second start: the stored source is missing.
     second = keep["proc"] = wine.start([exe], "second-start", cwd=job)
-    texts = press_box_ok(wine, probe_exe, "Information", report, "start-up with a missing source")
+    texts = press_box_ok(wine, probe_exe, "Information", report, "start-up with a missing source",
+                         owner=None)
     report.check("start-up with a missing source: the box says so before the window shows",
                  "File to copy not found" in texts and find_window(env, TITLE) is None,
                  f"box texts {texts!r}")
@@ -598,7 +661,8 @@ def check_thick_frames(wine, probe_exe, exe, job, target, report, keep):
                  outer[2] > OUTER_WIDTH and outer[3] > COLLAPSED_HEIGHT, f"outer {outer}")
 
     time.sleep(0.3)  # the first paint
-    click_centre(wine.env, wid, PLACES["Button3"])
+    table = keep["table"]
+    click_centre(wine.env, wid, table.in_window("Button3"))
     wait_for_control(wine, probe_exe, "Dir", lambda c: c["visible"])
     outer, client = client_area(wine, probe_exe)
     report.check(f"thick frame: expanded, the client area is {CLIENT_WIDTH} x {EXPANDED_CLIENT}",
@@ -606,7 +670,7 @@ def check_thick_frames(wine, probe_exe, exe, job, target, report, keep):
     # The panels reach down to the client area as built, 2 pixels below the expanded one: the
     # link shows all but those 2 rows of its box, as on the classic frame.
     link = controls_by_name(wine.probe(probe_exe, "window"))["URLlabel"]
-    shown = client[1] - PLACES["Panel1"][1] - link["top"] if link and client else 0
+    shown = client[1] - table.in_window("Panel1")[1] - link["top"] if link and client else 0
     report.check("thick frame: expanded, the link shows",
                  link is not None and link["visible"] and
                  shown >= link["height"] - (AS_BUILT_CLIENT - EXPANDED_CLIENT),
@@ -621,7 +685,7 @@ def check_thick_frames(wine, probe_exe, exe, job, target, report, keep):
     with open(ini, "wb") as f:
         f.write(f"[Files]\r\nTarget={windows_path(os.path.join(job, 'gone'))}\\\r\n".encode())
     proc = keep["proc"] = wine.start([exe], "thick-frame-failed-start", cwd=job)
-    press_box_ok(wine, probe_exe, TITLE, report, "thick frame, failed start-up")
+    press_box_ok(wine, probe_exe, TITLE, report, "thick frame, failed start-up", owner=None)
     # The box has the window's title: the window is the one found once the box has gone.
     deadline = time.monotonic() + SETTING_TIMEOUT_S
     while wine.probe(probe_exe, "box", TITLE) and time.monotonic() < deadline:
@@ -646,7 +710,7 @@ def run_under_wine(title, usage, run):
     if len(sys.argv) != len(names) + 1:
         print(f"usage: {sys.argv[0]} {usage}", file=sys.stderr)
         return 2
-    keep = {"work": None, "xvfb": None, "wine": None, "proc": None, "shots": []}
+    keep = {"work": None, "xvfb": None, "wine": None, "proc": None, "shots": [], "table": None}
 
     def stop(_report):
         stop_process(keep["proc"])

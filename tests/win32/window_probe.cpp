@@ -1,8 +1,9 @@
 // Reads what a running Tarnwick window shows, from outside, as a screen reader would: its
-// controls with their class, text, place, whether they are visible and enabled, and the name and
-// description their accessible objects give; the items of its lists; a message box's texts and
-// buttons; or the copy's progress box. One JSON object per line on standard output.
-// Usage: window_probe.exe window | box CAPTION | progress
+// controls by their names, with their class, text, place, whether they are visible and enabled,
+// and the name and description their accessible objects give; the items of its lists; a message
+// box's texts and buttons, and the window it belongs to; or the copy's progress box. Or prints
+// the control table the window is made from. One JSON object per line on standard output.
+// Usage: window_probe.exe window | box CAPTION | progress | table
 // clang-format off
 #include <windows.h>  // before the headers that build on it
 #include <oleacc.h>
@@ -11,6 +12,8 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "view/window_layout.h"
 
 namespace {
 
@@ -108,16 +111,29 @@ std::string AccessibleTexts(HWND control) {
   return json;
 }
 
+// The control's name from the table, which the window keeps with it as an atom; "" for none.
+std::wstring NameOf(HWND control) {
+  const auto atom =
+      static_cast<ATOM>(reinterpret_cast<UINT_PTR>(::GetPropW(control, L"TarnwickControlName")));
+  wchar_t name[64] = {};
+  if (atom == 0 || ::GlobalGetAtomNameW(atom, name, 64) == 0) return {};
+  return name;
+}
+
 void PrintControl(HWND control, HWND top) {
   const RECT place = PlaceOf(control);
   const std::wstring window_class = ClassOf(control);
   std::printf(
-      "{\"kind\":\"control\",\"id\":%d,\"class\":%s,\"text\":%s,\"parent_id\":%d,"
+      "{\"kind\":\"control\",\"control_name\":%s,\"parent_name\":%s,\"id\":%d,\"class\":%s,"
+      "\"text\":%s,\"parent_id\":%d,",
+      Json(NameOf(control)).c_str(),
+      Json(::GetParent(control) == top ? std::wstring() : NameOf(::GetParent(control))).c_str(),
+      ::GetDlgCtrlID(control), Json(window_class).c_str(), Json(TextOf(control)).c_str(),
+      ::GetParent(control) == top ? 0 : ::GetDlgCtrlID(::GetParent(control)));
+  std::printf(
       "\"left\":%ld,\"top\":%ld,\"width\":%ld,\"height\":%ld,\"visible\":%s,\"enabled\":%s,"
       "\"focused\":%s",
-      ::GetDlgCtrlID(control), Json(window_class).c_str(), Json(TextOf(control)).c_str(),
-      ::GetParent(control) == top ? 0 : ::GetDlgCtrlID(::GetParent(control)), place.left, place.top,
-      place.right - place.left, place.bottom - place.top,
+      place.left, place.top, place.right - place.left, place.bottom - place.top,
       ::IsWindowVisible(control) ? "true" : "false", ::IsWindowEnabled(control) ? "true" : "false",
       ::GetFocus() == control ? "true" : "false");
   std::printf(",%s", AccessibleTexts(control).c_str());
@@ -152,11 +168,15 @@ void PrintWindow(HWND top) {
   ::GetClientRect(top, &client);
   POINT origin{0, 0};
   ::ClientToScreen(top, &origin);
+  HWND owner = ::GetWindow(top, GW_OWNER);
   std::printf(
       "{\"kind\":\"window\",\"text\":%s,\"left\":%ld,\"top\":%ld,\"width\":%ld,\"height\":%ld,"
-      "\"client_left\":%ld,\"client_top\":%ld,\"client_width\":%ld,\"client_height\":%ld}\n",
+      "\"client_left\":%ld,\"client_top\":%ld,\"client_width\":%ld,\"client_height\":%ld,"
+      "\"owner\":%s,\"foreground\":%s}\n",
       Json(TextOf(top)).c_str(), outer.left, outer.top, outer.right - outer.left,
-      outer.bottom - outer.top, origin.x, origin.y, client.right, client.bottom);
+      outer.bottom - outer.top, origin.x, origin.y, client.right, client.bottom,
+      owner != nullptr ? Json(ClassOf(owner)).c_str() : "null",
+      ::GetForegroundWindow() == top ? "true" : "false");
   // The keyboard focus of another program's window is its thread's: share its input state.
   const DWORD thread = ::GetWindowThreadProcessId(top, nullptr);
   const bool attached = ::AttachThreadInput(::GetCurrentThreadId(), thread, TRUE) != FALSE;
@@ -167,6 +187,49 @@ void PrintWindow(HWND top) {
 }
 
 }  // namespace
+
+const char* KindName(tarnwick::layout::Kind kind) {
+  using tarnwick::layout::Kind;
+  switch (kind) {
+    case Kind::kButton:
+      return "button";
+    case Kind::kOptionButton:
+      return "option_button";
+    case Kind::kTargetLabel:
+      return "target_label";
+    case Kind::kPanel:
+      return "panel";
+    case Kind::kDriveSelector:
+      return "drive_selector";
+    case Kind::kFolderList:
+      return "folder_list";
+    case Kind::kLink:
+      return "link";
+    case Kind::kAboutText:
+      return "about_text";
+  }
+  return "";
+}
+
+std::string JsonOrNull(const char* text) {
+  if (text == nullptr) return "null";
+  return Json(std::wstring(text, text + std::char_traits<char>::length(text)));
+}
+
+// The control table the window is made from, one row a line: what the tests compare the window
+// with, rather than a copy of their own.
+void PrintTable() {
+  for (const tarnwick::layout::Control& control : tarnwick::layout::kControls) {
+    std::printf(
+        "{\"kind\":\"row\",\"name\":%s,\"control\":\"%s\",\"parent\":%s,\"left\":%d,"
+        "\"top\":%d,\"width\":%d,\"height\":%d,\"text\":%s,\"hint\":%s,"
+        "\"accessible_name\":%s,\"tab\":%d}\n",
+        JsonOrNull(control.name).c_str(), KindName(control.kind),
+        JsonOrNull(control.parent).c_str(), control.place.left, control.place.top,
+        control.place.width, control.place.height, JsonOrNull(control.text).c_str(),
+        JsonOrNull(control.hint).c_str(), JsonOrNull(control.accessible_name).c_str(), control.tab);
+  }
+}
 
 int wmain(int argc, wchar_t** argv) {
   ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -182,12 +245,16 @@ int wmain(int argc, wchar_t** argv) {
     PrintWindow(box);
     return 0;
   }
+  if (argc >= 2 && std::wstring(argv[1]) == L"table") {
+    PrintTable();
+    return 0;
+  }
   if (argc >= 2 && std::wstring(argv[1]) == L"progress") {
     HWND box = ::FindWindowW(L"TarnwickCopyProgress", nullptr);
     if (box == nullptr || !::IsWindowVisible(box)) return 1;
     PrintWindow(box);
     return 0;
   }
-  std::fprintf(stderr, "usage: window_probe.exe window | box CAPTION | progress\n");
+  std::fprintf(stderr, "usage: window_probe.exe window | box CAPTION | progress | table\n");
   return 2;
 }

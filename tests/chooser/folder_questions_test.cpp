@@ -1,12 +1,14 @@
-#include "chooser/folder_list.h"
+#include "chooser/folder_questions.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "support/test_support.h"
+#include "view/folder_list.h"
 
 namespace tarnwick {
 namespace {
@@ -80,7 +82,11 @@ TEST_P(FolderListTest, ShowsTheChainThenTheVisibleSubfoldersSorted) {
   for (const std::string& name : c.subfolders) {
     expected.push_back({name, folder + "/" + name, depth});
   }
-  const FolderList list(folder);
+  const FolderAnswer answer =
+      AnswerOf({.purpose = FolderQuestion::Purpose::kList, .folder = folder});
+  EXPECT_TRUE(answer.error.empty()) << answer.error;
+  const FolderList list(folder,
+                        std::make_shared<const std::vector<std::string>>(answer.subfolders));
   EXPECT_EQ(Rows(list), expected);
   EXPECT_EQ(list.ChainLength(), depth);
 }
@@ -95,13 +101,59 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FolderListRootTest, RootItemsAreNotDoubledSeparatorsAndNoneIsHidden) {
-  const FolderList list("/");
+  const FolderList list(
+      "/", std::make_shared<const std::vector<std::string>>(
+               AnswerOf({.purpose = FolderQuestion::Purpose::kList, .folder = "/"}).subfolders));
   ASSERT_GT(list.Size(), 1u);
   EXPECT_EQ(list.PathAt(0), "/");
   for (std::size_t row = 1; row < list.Size(); ++row) {
     EXPECT_EQ(list.PathAt(row), "/" + list.NameAt(row));
     EXPECT_NE(list.NameAt(row).front(), '.');
   }
+}
+
+TEST(FolderQuestionsTest, AFolderThatCannotBeOpenedSaysWhy) {
+  TempFolder temp;
+  const FolderAnswer missing =
+      AnswerOf({.purpose = FolderQuestion::Purpose::kOpen, .folder = temp / "missing"});
+  EXPECT_EQ(missing.folder, temp / "missing");
+  EXPECT_EQ(missing.error, "No such file or directory");
+  WriteFile(temp / "file", "not a folder");
+  EXPECT_EQ(AnswerOf({.purpose = FolderQuestion::Purpose::kOpen, .folder = temp / "file"}).error,
+            "Not a directory");
+}
+
+// A drive goes back to its last folder, or to its root when that folder has gone since.
+TEST(FolderQuestionsTest, ADriveOpensAtItsLastFolderWhileThatIsThere) {
+  TempFolder temp;
+  fs::create_directories(temp / "stick/photos/2024");
+  const FolderQuestion drive{.purpose = FolderQuestion::Purpose::kDrive,
+                             .folder = temp / "stick/photos",
+                             .drive = 1,
+                             .root = temp / "stick"};
+  FolderAnswer answer = AnswerOf(drive);
+  EXPECT_EQ(answer.folder, temp / "stick/photos");
+  EXPECT_EQ(answer.subfolders, std::vector<std::string>{"2024"});
+  fs::remove_all(temp / "stick/photos");
+  answer = AnswerOf(drive);
+  EXPECT_EQ(answer.folder, temp / "stick");
+  EXPECT_TRUE(answer.error.empty());
+  EXPECT_TRUE(answer.subfolders.empty());
+}
+
+TEST(FolderQuestionsTest, ADrivesNameIsAskedOfTheDrive) {
+  const FolderAnswer answer =
+      AnswerOf({.purpose = FolderQuestion::Purpose::kLabel,
+                .folder = "/media/stick",
+                .drive = 2,
+                .ask_label = [](const std::string& root) { return "named at " + root; }});
+  EXPECT_EQ(answer.label, "named at /media/stick");
+}
+
+TEST(FolderQuestionsTest, TheReasonForNoAnswerSaysHowLongItWasGiven) {
+  EXPECT_EQ(NoAnswerReason(kDriveAnswerTimeLimit), "its drive did not answer within 5 seconds");
+  EXPECT_EQ(NoAnswerReason(std::chrono::milliseconds(200)),
+            "its drive did not answer within 1 second");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "chooser/folder_list.h"
+#include "view/folder_list.h"
 
 namespace tarnwick {
 namespace {

@@ -103,13 +103,43 @@ TEST_F(DirectoryListTest, ShowsTheChainThenTheSubfoldersSorted) {
   EXPECT_EQ(TextAt(list_, RowOf(Sub("Gamma"))), "Gamma");
 }
 
-TEST_F(DirectoryListTest, SelectsTheShownFolder) {
+// The shown folder is selected. Its row becomes the current item, which screen readers take for
+// the focused object, only while the list has the focus.
+TEST_F(DirectoryListTest, SelectsTheShownFolderAndMakesItCurrentOnlyWithTheFocus) {
   ShowFolder(Folder());
+  const int own_row = static_cast<int>(ChainTo(Folder()).size()) - 1;
+  EXPECT_EQ(list_.SelectedRow(), own_row);
+  EXPECT_FALSE(list_.currentIndex().isValid());
 
-  const QModelIndex current = list_.currentIndex();
-  EXPECT_EQ(current.row(), static_cast<int>(ChainTo(Folder()).size()) - 1);
+  list_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&list_));
+  list_.setFocus();
+  ASSERT_TRUE(list_.hasFocus());
   EXPECT_EQ(Current(), Folder());
-  EXPECT_TRUE(list_.selectionModel()->isSelected(current));
+  QTest::keyClick(&list_, Qt::Key_Down);  // the keys go on from the shown folder
+  EXPECT_EQ(list_.currentIndex().row(), own_row + 1);
+  EXPECT_EQ(list_.SelectedRow(), own_row + 1);
+
+  list_.clearFocus();
+  EXPECT_FALSE(list_.currentIndex().isValid());
+  EXPECT_EQ(list_.SelectedRow(), own_row + 1);
+  // Shown anew while it has the focus: the shown folder is current at once.
+  list_.setFocus();
+  ShowFolder(Sub("beta"));
+  EXPECT_EQ(Current(), Sub("beta"));
+}
+
+// Each row tells screen readers how deep it lies: the chain's folders one level each, the
+// subfolders one below the shown folder.
+TEST_F(DirectoryListTest, RowsAreDescribedByTheirLevel) {
+  ShowFolder(Folder());
+  const int chain = static_cast<int>(ChainTo(Folder()).size());
+  const auto level = [this](int row) {
+    return list_.model()->index(row, 0).data(Qt::AccessibleDescriptionRole).toString();
+  };
+  EXPECT_EQ(level(0), "level 1");
+  EXPECT_EQ(level(chain - 1), QString("level %1").arg(chain));
+  EXPECT_EQ(level(RowOf(Sub("beta"))), QString("level %1").arg(chain + 1));
 }
 
 TEST_F(DirectoryListTest, ItemsAreSixteenPixelsHigh) {

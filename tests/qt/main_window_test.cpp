@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -252,7 +253,7 @@ TEST_F(MainWindowTest, DirectoryListDoubleClickMovesTheTarget) {
   EXPECT_EQ(form_->State().TargetText(), out_ + "/Sub");
   EXPECT_EQ(form_->State().ChooserFolder(), out_ + "/Sub");
   EXPECT_EQ(list->FolderAt(RowOf(out_ + "/Sub")).toStdString(), out_ + "/Sub");
-  EXPECT_EQ(list->currentIndex().row(), RowOf(out_ + "/Sub"));
+  EXPECT_EQ(list->SelectedRow(), RowOf(out_ + "/Sub"));
   EXPECT_EQ(fs::current_path().string(), out_ + "/Sub");
 
   // Double-clicking the shown folder's own item keeps the whole path the handler wrote.
@@ -404,7 +405,7 @@ TEST_F(MainWindowTest, ControlsOutOfViewTakeNoFocus) {
 
   QTest::mouseClick(Control("Button3"), Qt::LeftButton);
   std::set<std::string> all = buttons;
-  all.insert({"Dir", "DriveComboBox1", "Memo1"});
+  all.insert({"Dir", "DriveComboBox1", "URLlabel", "Memo1"});
   EXPECT_EQ(TabStops(), all);
 
   // Collapsed again: the chooser and the about text are below the window's lower edge.
@@ -426,12 +427,13 @@ TEST_F(MainWindowTest, ControlsOutOfViewTakeNoFocus) {
   // Dragged narrow: the right-hand buttons and the about text are out of view.
   form_->resize(150, 273);
   QApplication::processEvents();
-  EXPECT_EQ(TabStops(), (std::set<std::string>{"Button1", "Button2", "Button3", "Button4",
-                                               "Button6", "Dir", "DriveComboBox1", "Memo1"}));
+  EXPECT_EQ(TabStops(),
+            (std::set<std::string>{"Button1", "Button2", "Button3", "Button4", "Button6", "Dir",
+                                   "DriveComboBox1", "URLlabel", "Memo1"}));
   form_->resize(130, 273);
   QApplication::processEvents();
   EXPECT_EQ(TabStops(), (std::set<std::string>{"Button1", "Button2", "Button3", "Button4",
-                                               "Button6", "Dir", "DriveComboBox1"}));
+                                               "Button6", "Dir", "DriveComboBox1", "URLlabel"}));
 }
 
 TEST_F(MainWindowTest, CopyButtonShowsALongSourceWithItsFileName) {
@@ -526,6 +528,104 @@ TEST_F(MainWindowTest, ScreenReadersHearTheOptionsAsSwitchesThatFollowTheStoredF
   EXPECT_TRUE(QAccessible::queryAccessibleInterface(Control("Button6"))->state().checked);
   EXPECT_EQ(QAccessible::queryAccessibleInterface(Control("Button4"))->text(QAccessible::Name),
             "Auto Execute");
+}
+
+// What the window sends screen readers, as their bridge would receive it.
+struct HeardEvent {
+  QAccessible::Event type;
+  std::string object;  // the sender's object name
+  int child;           // the item of a list, or -1
+  QAccessible::Role role;
+  std::string name;
+};
+std::vector<HeardEvent>& Heard() {
+  static std::vector<HeardEvent> heard;
+  return heard;
+}
+void Hear(QAccessibleEvent* event) {
+  QAccessibleInterface* object = event->accessibleInterface();
+  Heard().push_back({event->type(),
+                     event->object() != nullptr ? event->object()->objectName().toStdString() : "",
+                     event->child(), object != nullptr ? object->role() : QAccessible::NoRole,
+                     object != nullptr ? object->text(QAccessible::Name).toStdString() : ""});
+}
+
+// Takes what the window sends screen readers, while it lives.
+struct ListeningScreenReader {
+  ListeningScreenReader() : before(QAccessible::installUpdateHandler(Hear)) {
+    Heard().clear();
+    QAccessible::setActive(true);
+  }
+  ~ListeningScreenReader() {
+    QAccessible::setActive(false);
+    QAccessible::installUpdateHandler(before);
+  }
+  bool Told(const std::string& text) const {
+    return std::ranges::any_of(Heard(), [&text](const HeardEvent& event) {
+      return event.type == QAccessible::ObjectShow && event.role == QAccessible::Notification &&
+             event.name == text;
+    });
+  }
+  QAccessible::UpdateHandler before;
+};
+
+// Enter on "To" leaves the focus there, and no item of the folder list is told focused, by an
+// event or by its state; a completed copy is told as a notification coming into view, named
+// after where the copy went.
+TEST_F(MainWindowTest, ScreenReadersHearFocusOnlyWhereItIsAndWhereACopyWent) {
+  Settings("[Files]\nSource=" + source_ + "\nTarget=" + out_ + "\n");
+  Open();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  const ListeningScreenReader listening;
+
+  Control("Button3")->setFocus();
+  QTest::keyClick(Control("Button3"), Qt::Key_Return);
+  ASSERT_EQ(form_->size(), QSize(267, 273));
+  Settle();
+  EXPECT_TRUE(Control("Button3")->hasFocus());
+  for (const HeardEvent& event : Heard()) {
+    if (event.type == QAccessible::Focus) EXPECT_EQ(event.object, "Button3");
+  }
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(Control("Dir"));
+  ASSERT_GT(list->childCount(), 0);
+  for (int i = 0; i < list->childCount(); ++i) {
+    EXPECT_FALSE(list->child(i)->state().focused)
+        << list->child(i)->text(QAccessible::Name).toStdString();
+  }
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(Control("Button3"))
+                ->text(QAccessible::Description)
+                .toStdString(),
+            out_);
+
+  // In the list, its current item is the focused one.
+  Control("Dir")->setFocus();
+  int focused = 0;
+  for (int i = 0; i < list->childCount(); ++i) focused += list->child(i)->state().focused ? 1 : 0;
+  EXPECT_EQ(focused, 1);
+
+  Heard().clear();
+  QTest::mouseClick(Control("Button1"), Qt::LeftButton);
+  ASSERT_EQ(ReadFile(out_ + "/report.txt"), "report");
+  EXPECT_TRUE(listening.Told("Copied to " + out_ + "/report.txt"));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(Control("Button4"))
+                ->text(QAccessible::Description)
+                .toStdString(),
+            "DONE");
+}
+
+// The start-up copy is told once the window is up, not before it shows, and a move says so.
+TEST_F(MainWindowTest, TheStartUpMoveIsToldOnceTheWindowIsUp) {
+  Settings("[Execution]\nImmediate=1\n[Delete]\nAuto=1\n[Files]\nSource=" + source_ +
+           "\nTarget=" + out_ + "\n");
+  const ListeningScreenReader listening;
+  form_ = std::make_unique<TForm1>(services);
+  ASSERT_EQ(ReadFile(out_ + "/report.txt"), "report");
+  const std::string moved = "Moved to " + out_ + "/report.txt";
+  EXPECT_FALSE(listening.Told(moved));
+  form_->show();
+  form_->activateWindow();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return listening.Told(moved); }, 3000));
 }
 
 struct DisplayCase {

@@ -305,7 +305,8 @@ std::string ManualPage() {
   page.Paragraph(
       "In the window, From chooses the file and To opens the folder chooser below it "
       "(double-click a folder, or pick a volume); the big button copies. Double-click the about "
-      "text to fold the window again.");
+      "text to fold the window again, or press Enter or Escape while it has the focus; Tab "
+      "reaches the link after the drive selector, and Enter opens it.");
   page.Subsection(kUnattendedHeading);
   page.Items(HelpItems(kUnattendedHeading));
 

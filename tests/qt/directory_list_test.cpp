@@ -75,7 +75,8 @@ class DirectoryListTest : public ::testing::Test {
     const auto found = std::ranges::find(rows, folder);
     return found == rows.end() ? -1 : static_cast<int>(found - rows.begin());
   }
-  std::string Current() const { return list_.FolderAt(list_.currentIndex().row()).toStdString(); }
+  // The folder selected: the one shown, or the one the user has got to.
+  std::string Current() const { return list_.FolderAt(list_.SelectedRow()).toStdString(); }
   QPoint CenterOf(int row) const { return list_.visualRect(list_.model()->index(row, 0)).center(); }
 
   void Click(int row) { QTest::mouseClick(list_.viewport(), Qt::LeftButton, {}, CenterOf(row)); }
@@ -115,7 +116,7 @@ TEST_F(DirectoryListTest, SelectsTheShownFolderAndMakesItCurrentOnlyWithTheFocus
   ASSERT_TRUE(QTest::qWaitForWindowActive(&list_));
   list_.setFocus();
   ASSERT_TRUE(list_.hasFocus());
-  EXPECT_EQ(Current(), Folder());
+  EXPECT_EQ(list_.currentIndex().row(), own_row);
   QTest::keyClick(&list_, Qt::Key_Down);  // the keys go on from the shown folder
   EXPECT_EQ(list_.currentIndex().row(), own_row + 1);
   EXPECT_EQ(list_.SelectedRow(), own_row + 1);
@@ -126,7 +127,7 @@ TEST_F(DirectoryListTest, SelectsTheShownFolderAndMakesItCurrentOnlyWithTheFocus
   // Shown anew while it has the focus: the shown folder is current at once.
   list_.setFocus();
   ShowFolder(Sub("beta"));
-  EXPECT_EQ(Current(), Sub("beta"));
+  EXPECT_EQ(list_.FolderAt(list_.currentIndex().row()).toStdString(), Sub("beta"));
 }
 
 // Each row tells screen readers how deep it lies: the chain's folders one level each, the
@@ -191,10 +192,10 @@ TEST_F(DirectoryListTest, TheSameListShownAgainKeepsTheSelection) {
   list_.Show(std::make_shared<const FolderList>(Folder(), listing));
   Click(RowOf(Sub("b")));
   list_.Show(std::make_shared<const FolderList>(Folder(), listing));
-  EXPECT_EQ(Current(), Sub("b"));
+  EXPECT_EQ(list_.SelectedRow(), RowOf(Sub("b")));
   list_.Show(std::make_shared<const FolderList>(
       Folder(), std::make_shared<const std::vector<std::string>>(*listing)));
-  EXPECT_EQ(Current(), Folder());
+  EXPECT_EQ(list_.SelectedRow(), RowOf(Folder()));
 }
 
 enum class Gesture { kDoubleClick, kReturn, kEnter };

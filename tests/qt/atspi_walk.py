@@ -18,8 +18,8 @@ the chain's one deeper each and the subfolders one below the shown folder; the d
 value is the drive shown; Tab reaches the link, and Enter or Escape on the about text folds the
 window.
 
-Needs python3-pyatspi, at-spi2-core and dbus (dbus-run-session). Exit code 0 when every check
-passed.
+Needs python3-pyatspi, at-spi2-core, dbus (dbus-run-session), Xvfb and xdotool. Exit code 0 when
+every check passed.
 """
 
 import configparser

@@ -222,8 +222,9 @@ void WriteFiles(Page& page) {
       "velmo.ini is an INI file in UTF-8. One saved as UTF-16 with a byte-order mark is read "
       "and written back as UTF-16. One with no byte-order mark that is not UTF-8 is in the ANSI "
       "code page of Windows, taken to be Windows-1252: it is read and written back in it, or as "
-      "UTF-16 when a value does not fit in it. The file holds lines [Section] each followed by "
-      "lines key=value; section and key names match in any letter case. Its keys:");
+      "UTF-16 when a value does not fit in it. Tarnwick for Windows makes a new one in that code "
+      "page, or in UTF-16 when a value does not fit. The file holds lines [Section] each "
+      "followed by lines key=value; section and key names match in any letter case. Its keys:");
   page.Term(Key(setting::kFiles, setting::kSource),
             std::string("The file to copy, as a full path. Saved when the window closes. When "
                         "absent: ") +
@@ -304,7 +305,8 @@ std::string ManualPage() {
   page.Paragraph(
       "In the window, From chooses the file and To opens the folder chooser below it "
       "(double-click a folder, or pick a volume); the big button copies. Double-click the about "
-      "text to fold the window again.");
+      "text to fold the window again, or press Enter or Escape while it has the focus; Tab "
+      "reaches the link after the drive selector, and Enter opens it.");
   page.Subsection(kUnattendedHeading);
   page.Items(HelpItems(kUnattendedHeading));
 

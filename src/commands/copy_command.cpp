@@ -97,8 +97,8 @@ CopyOutcome Report(MainWindowState& state, const Services& services, const std::
   return CopyOutcome::kMoved;
 }
 
-bool Reported(MainWindowState& state, CopyOutcome outcome) {
-  state.SetLastCopy(outcome);
+bool Reported(MainWindowState& state, CopyOutcome outcome, std::string destination) {
+  state.SetLastCopy(outcome, std::move(destination));
   return CopyCompleted(outcome);
 }
 
@@ -129,7 +129,7 @@ bool MoveUnderFreeName(MainWindowState& state, const Services& services, const s
     if (destination != state.TargetText()) ShowDestination(state, services, destination);
     const ByteCopyOutcome copy = CopyFileBytes(source, destination, options);
     if (copy.name_taken && name.number < kMostNumberedNames) continue;
-    return Reported(state, Report(state, services, source, copy, true));
+    return Reported(state, Report(state, services, source, copy, true), destination);
   }
 }
 
@@ -168,7 +168,8 @@ bool CopySourceToTarget(MainWindowState& state, const Services& services, const 
   const bool move = state.AutoDelete() == OptionState::kOn;
   return Reported(state,
                   Report(state, services, source,
-                         CopyFileBytes(source, destination, OptionsFor(services, move)), move));
+                         CopyFileBytes(source, destination, OptionsFor(services, move)), move),
+                  destination);
 }
 
 }  // namespace tarnwick

@@ -25,4 +25,8 @@ std::optional<std::string> AnsiFromUtf8(std::string_view text);
 // The line end of a text file made here: CR LF on Windows, LF on Linux.
 std::string_view NewTextFileLineEnd();
 
+// Whether a text file made here is in the ANSI code page, as Windows' own programs make one
+// (Windows), rather than in UTF-8 (Linux).
+bool NewTextFileInAnsi();
+
 }  // namespace tarnwick

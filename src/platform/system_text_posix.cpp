@@ -49,4 +49,6 @@ std::optional<std::string> AnsiFromUtf8(std::string_view text) {
 
 std::string_view NewTextFileLineEnd() { return "\n"; }
 
+bool NewTextFileInAnsi() { return false; }
+
 }  // namespace tarnwick

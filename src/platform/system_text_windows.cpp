@@ -68,4 +68,6 @@ std::optional<std::string> AnsiFromUtf8(std::string_view text) {
 
 std::string_view NewTextFileLineEnd() { return "\r\n"; }
 
+bool NewTextFileInAnsi() { return true; }
+
 }  // namespace tarnwick

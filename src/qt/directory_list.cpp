@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 
 #include "view/window_layout.h"
+#include "view/window_view.h"
 
 namespace tarnwick {
 namespace {
@@ -86,6 +87,8 @@ class FolderListModel : public QAbstractListModel {
         return {};
       case Qt::ToolTipRole:
         return QString::fromStdString(list_->TipAt(row));
+      case Qt::AccessibleDescriptionRole:
+        return QString::fromStdString(FolderRowDescription(*list_, row));
       case kDepthRole:
         return static_cast<int>(list_->DepthAt(row));
       default:
@@ -114,7 +117,9 @@ DirectoryList::DirectoryList(QWidget* parent)
 void DirectoryList::Show(std::shared_ptr<const FolderList> list) {
   if (!model_->Show(std::move(list)) || model_->ChainLength() == 0) return;
   const QModelIndex own_item = model_->index(model_->ChainLength() - 1);
-  selectionModel()->setCurrentIndex(own_item, QItemSelectionModel::ClearAndSelect);
+  selectionModel()->select(own_item, QItemSelectionModel::ClearAndSelect);
+  selectionModel()->setCurrentIndex(hasFocus() ? own_item : QModelIndex(),
+                                    QItemSelectionModel::NoUpdate);
   const std::size_t first =
       FirstRowInView(static_cast<std::size_t>(own_item.row()),
                      static_cast<std::size_t>(viewport()->height() / layout::kDirItemHeight));
@@ -126,12 +131,44 @@ void DirectoryList::Show(std::shared_ptr<const FolderList> list) {
 
 QString DirectoryList::FolderAt(int row) const { return model_->PathAt(row); }
 
+int DirectoryList::SelectedRow() const {
+  const QModelIndexList selected = selectionModel()->selectedIndexes();
+  return selected.isEmpty() ? -1 : selected.first().row();
+}
+
 void DirectoryList::mouseDoubleClickEvent(QMouseEvent* event) {
   // Decided here rather than through the activated signal, which some styles also send on a
   // single click.
   const QModelIndex index = indexAt(event->position().toPoint());
   QListView::mouseDoubleClickEvent(event);
   if (event->button() == Qt::LeftButton && index.isValid()) emit FolderActivated(index.row(), true);
+}
+
+void DirectoryList::focusInEvent(QFocusEvent* event) {
+  // The keys go on from the folder shown, which is selected.
+  if (!currentIndex().isValid() && SelectedRow() >= 0) {
+    selectionModel()->setCurrentIndex(model_->index(SelectedRow()), QItemSelectionModel::NoUpdate);
+  }
+  QListView::focusInEvent(event);
+}
+
+void DirectoryList::focusOutEvent(QFocusEvent* event) {
+  QListView::focusOutEvent(event);
+  // A window that loses the focus to another keeps it here in its own eyes: only a control of
+  // its own taking it takes the current item away.
+  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  }
+}
+
+void DirectoryList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  // QListView tells screen readers of a new current item as a focus change even while another
+  // control has the focus; only the list's own focus makes it one.
+  if (hasFocus()) {
+    QListView::currentChanged(current, previous);
+  } else {
+    QAbstractItemView::currentChanged(current, previous);
+  }
 }
 
 void DirectoryList::keyPressEvent(QKeyEvent* event) {

@@ -23,6 +23,8 @@ class DirectoryList : public QListView {
   void Show(std::shared_ptr<const FolderList> list);
   // The full path of the item at `row`; empty outside the list.
   QString FolderAt(int row) const;
+  // The selected row; -1 for none.
+  int SelectedRow() const;
 
  signals:
   // Double-click or Enter on a row. The window runs its own double-click handler first, so it
@@ -32,6 +34,11 @@ class DirectoryList : public QListView {
  protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // The list has a current item only while it has the focus: screen readers take a current item
+  // for the focused object, and announce it as such when it changes.
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
  private:
   FolderListModel* model_;

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QWheelEvent>
+#include <algorithm>
 
 namespace tarnwick {
 
@@ -15,15 +16,44 @@ QString FromPath(const std::string& path) { return QFile::decodeName(path.c_str(
 
 // On Linux Qt names a drop-down list after its current item and leaves its purpose to a label
 // beside it. The selector has no room for a label, so it tells screen readers its own name,
-// with the drive it shows as its value.
-class DriveSelectorAccessible : public QAccessibleWidget {
+// with the drive it shows as its value, and as its text: Qt's bridge to AT-SPI passes a value
+// on only as a number, and a screen reader reads a drop-down's text as its value.
+class DriveSelectorAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
   explicit DriveSelectorAccessible(QComboBox* box)
       : QAccessibleWidget(box, QAccessible::ComboBox), box_(box) {}
 
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+  }
+
   QString text(QAccessible::Text t) const override {
     return t == QAccessible::Value ? box_->currentText() : QAccessibleWidget::text(t);
   }
+
+  // The text: the drive shown, read-only, with no selection and the caret at its start.
+  QString text(int start, int end) const override {
+    const QString shown = box_->currentText();
+    start = std::clamp(start, 0, static_cast<int>(shown.size()));
+    end = end < 0 ? static_cast<int>(shown.size()) : std::clamp(end, start, int(shown.size()));
+    return shown.mid(start, end - start);
+  }
+  int characterCount() const override { return static_cast<int>(box_->currentText().size()); }
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  void selection(int, int* start, int* end) const override { *start = *end = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  QString attributes(int offset, int* start, int* end) const override {
+    *start = *end = offset;
+    return {};
+  }
+  QRect characterRect(int) const override { return {}; }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
 
   // The list of drives, as the drop-down shows it.
   int childCount() const override { return 1; }

@@ -18,9 +18,11 @@
 #include <cstring>
 #include <string_view>
 
+#include "qt/announcer.h"
 #include "qt/directory_list.h"
 #include "qt/drive_selector.h"
 #include "qt/fitting_font.h"
+#include "qt/link_label.h"
 #include "qt/option_button.h"
 #include "version.h"
 #include "view/display_form.h"
@@ -92,6 +94,16 @@ bool IsPlainEnter(const QKeyEvent& key) {
   return enter && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
+bool IsPlainEscape(const QKeyEvent& key) {
+  return key.key() == Qt::Key_Escape && key.modifiers() == Qt::NoModifier;
+}
+
+void SetDescription(QWidget& widget, const std::string& text) {
+  // Qt announces a description as changed whenever it is set.
+  const QString description = QString::fromStdString(text);
+  if (widget.accessibleDescription() != description) widget.setAccessibleDescription(description);
+}
+
 }  // namespace
 
 TForm1::TForm1(const Services& services, QWidget* parent) : QWidget(parent), form_(services, this) {
@@ -104,6 +116,7 @@ TForm1::TForm1(const Services& services, QWidget* parent) : QWidget(parent), for
   resize(client.width, client.height);
   poll_.setInterval(kPollMilliseconds);
   connect(&poll_, &QTimer::timeout, this, [this] { Apply(form_.Poll(OuterSize())); });
+  announcer_ = new Announcer(this);
   MakeControls(/*in_panels=*/false);
   Show(form_.View());  // the captions as built, which start-up's boxes show behind them
   Apply(form_.Start(OuterSize()));
@@ -130,6 +143,8 @@ void TForm1::MakeControls(bool in_panels) {
     }
     if (control.tab < 0 || control.kind == layout::Kind::kPanel) {
       widget->setFocusPolicy(Qt::NoFocus);
+    } else if (widget->focusPolicy() == Qt::NoFocus) {
+      widget->setFocusPolicy(Qt::TabFocus);  // a label that Tab reaches: the link
     }
     controls_[static_cast<std::size_t>(row)] = widget;
     ConnectEvents(row, widget);
@@ -182,7 +197,7 @@ QWidget* TForm1::Make(const layout::Control& control) {
       return list;
     }
     case layout::Kind::kLink: {
-      auto* link = new QLabel(text, parent);
+      auto* link = new LinkLabel(text, parent);
       link->setTextFormat(Qt::PlainText);
       link->setAlignment(Qt::AlignCenter);
       const int room = static_cast<QFrame*>(parent)->contentsRect().right() - control.place.left;
@@ -223,6 +238,9 @@ void TForm1::ConnectEvents(int row, QWidget* widget) {
   if (auto* button = qobject_cast<QPushButton*>(widget); button && control.click != Action::kNone) {
     connect(button, &QPushButton::clicked, this,
             [this, action = control.click] { Handle(action); });
+  }
+  if (auto* link = qobject_cast<LinkLabel*>(widget)) {
+    connect(link, &LinkLabel::Opened, this, [this, action = control.click] { Handle(action); });
   }
   if (auto* selector = qobject_cast<DriveSelector*>(widget)) {
     connect(selector, &DriveSelector::DriveChosen, this, [this, &control](int index, bool stepped) {
@@ -325,7 +343,14 @@ void TForm1::Apply(const AfterAction& after) {
 
 void TForm1::Show(const WindowView& view) {
   for (const layout::Control& control : layout::kControls) {
-    if (QWidget* widget = Control(control.name)) ShowCaption(control, widget, view);
+    QWidget* widget = Control(control.name);
+    if (widget == nullptr) continue;
+    ShowCaption(control, widget, view);
+    if (control.described_by != nullptr) SetDescription(*widget, DescriptionText(control, view));
+  }
+  if (view.announcement.serial != announced_) {
+    announced_ = view.announcement.serial;
+    announcer_->Announce(FromUtf8(view.announcement.text));
   }
 }
 
@@ -403,14 +428,16 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   const layout::Control& control = layout::kControls[static_cast<std::size_t>(row)];
   switch (event->type()) {
     case QEvent::KeyPress: {
-      // Enter presses the focused button, as Space does.
+      // Enter presses the focused button, as Space does; Enter and Escape fold the window from the
+      // about text and open the link. The folder list takes its own Enter.
       const auto* key = static_cast<QKeyEvent*>(event);
+      const Action action = IsPlainEnter(*key)    ? control.enter
+                            : IsPlainEscape(*key) ? control.escape
+                                                  : Action::kNone;
+      if (action == Action::kNone || qobject_cast<DirectoryList*>(watched) != nullptr) break;
       auto* button = qobject_cast<QPushButton*>(watched);
-      if (button != nullptr && IsPlainEnter(*key) && control.enter != Action::kNone) {
-        if (!key->isAutoRepeat() && button->isEnabled()) Handle(control.enter);
-        return true;
-      }
-      break;
+      if (!key->isAutoRepeat() && (button == nullptr || button->isEnabled())) Handle(action);
+      return true;
     }
     case QEvent::MouseButtonDblClick:
       if (control.double_click != Action::kNone &&

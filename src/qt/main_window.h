@@ -61,6 +61,8 @@ class TForm1 : public QWidget, private TargetPainter {
   int RowOf(const QObject* object) const;
 
   FormLogic form_;
+  class Announcer* announcer_ = nullptr;
+  int announced_ = 0;  // the serial of the last announcement told
   QString window_family_;
   std::array<QWidget*, layout::kControlCount> controls_{};
   QTimer poll_;  // while drives have questions to answer

@@ -59,6 +59,8 @@ void OptionButton::Show(const OptionButtonView& view, const QString& face) {
   // Qt announces a name as changed whenever it is set, and a screen reader repeats it.
   const QString name = QString::fromStdString(view.name);
   if (accessibleName() != name) setAccessibleName(name);
+  const QString description = QString::fromStdString(view.description);
+  if (accessibleDescription() != description) setAccessibleDescription(description);
   if (view.checked == option_on_) return;
   option_on_ = view.checked;
   QAccessible::State changed;

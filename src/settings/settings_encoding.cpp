@@ -30,6 +30,13 @@ void AppendUtf16(std::string& out, char32_t c, bool little_endian) {
   AppendUnit(out, static_cast<char16_t>(0xDC00 | (c & 0x3FF)), little_endian);
 }
 
+bool IsAscii(std::string_view bytes) {
+  for (const char byte : bytes) {
+    if (static_cast<unsigned char>(byte) >= 0x80) return false;
+  }
+  return true;
+}
+
 bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
@@ -56,13 +63,18 @@ std::string FromUtf16(std::string_view bytes, bool little_endian) {
 
 }  // namespace
 
-DecodedSettings DecodeSettings(std::string_view bytes) {
+SettingsEncoding NewSettingsEncoding() {
+  return NewTextFileInAnsi() ? SettingsEncoding::kAnsi : SettingsEncoding::kUtf8;
+}
+
+DecodedSettings DecodeSettings(std::string_view bytes, SettingsEncoding unmarked_ascii) {
   if (bytes.starts_with("\xFF\xFE")) {
     return {FromUtf16(bytes.substr(2), true), SettingsEncoding::kUtf16LittleEndian};
   }
   if (bytes.starts_with("\xFE\xFF")) {
     return {FromUtf16(bytes.substr(2), false), SettingsEncoding::kUtf16BigEndian};
   }
+  if (IsAscii(bytes)) return {std::string(bytes), unmarked_ascii};
   if (!bytes.starts_with(kUtf8Mark) && !IsUtf8(bytes)) {
     if (auto text = Utf8FromAnsi(bytes)) return {std::move(*text), SettingsEncoding::kAnsi};
   }
@@ -72,7 +84,9 @@ DecodedSettings DecodeSettings(std::string_view bytes) {
 std::string EncodeSettings(std::string_view text, SettingsEncoding encoding) {
   if (encoding == SettingsEncoding::kUtf8) return std::string(text);
   if (encoding == SettingsEncoding::kAnsi) {
-    if (auto bytes = AnsiFromUtf8(text)) return std::move(*bytes);
+    // Bytes that are UTF-8 as well would be read back as UTF-8: "Ã¼" in Windows-1252 as "ü".
+    auto bytes = AnsiFromUtf8(text);
+    if (bytes && (*bytes == text || !IsUtf8(*bytes))) return std::move(*bytes);
     // What the code page cannot hold UTF-16 can, and Windows' profile functions read it too.
     encoding = SettingsEncoding::kUtf16LittleEndian;
   }

@@ -101,7 +101,8 @@ void SettingsFile::WriteSettingText(std::string_view section, std::string_view k
   // Only a file is rewritten, and only one that could be read: rewriting it blind would lose
   // what it holds.
   std::string unreadable;
-  const DecodedSettings contents = ReadContents(path_, unreadable).value_or(DecodedSettings{});
+  const DecodedSettings contents =
+      ReadContents(path_, unreadable).value_or(DecodedSettings{"", NewSettingsEncoding()});
   if (!unreadable.empty()) ThrowWriteError(unreadable);
 
   ReplacementFile file(path_);

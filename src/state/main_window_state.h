@@ -90,9 +90,16 @@ class MainWindowState {
   // (or shows "DONE") until the option is next switched: the option itself stands on.
   bool AutoExecuteCaptionAsBuilt() const { return auto_execute_caption_as_built_; }
   void SetAutoExecuteCaptionAsBuilt(bool as_built) { auto_execute_caption_as_built_ = as_built; }
-  // What became of the last copy.
+  // What became of the last copy, and where it was to go.
   CopyOutcome LastCopy() const { return last_copy_; }
-  void SetLastCopy(CopyOutcome outcome) { last_copy_ = outcome; }
+  const std::string& LastDestination() const { return last_destination_; }
+  void SetLastCopy(CopyOutcome outcome, std::string destination = {}) {
+    last_copy_ = outcome;
+    last_destination_ = std::move(destination);
+    ++copies_;
+  }
+  // How many copies have run: a window tells each outcome once, even two alike.
+  int CopiesRun() const { return copies_; }
   bool AutoExecuteEnabled() const { return auto_execute_enabled_; }
   void SetAutoExecuteEnabled(bool enabled) { auto_execute_enabled_ = enabled; }
 
@@ -149,6 +156,8 @@ class MainWindowState {
   std::array<OptionState, kOptionCount> options_{};
   bool copy_done_ = false;
   CopyOutcome last_copy_ = CopyOutcome::kNone;
+  std::string last_destination_;
+  int copies_ = 0;
   bool auto_execute_caption_as_built_ = false;
   bool auto_execute_enabled_ = true;
   std::string chooser_folder_;

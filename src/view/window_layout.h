@@ -62,8 +62,12 @@ struct Control {
   int tab;                       // where Tab takes it among its siblings; -1: it takes no focus
   Action click = Action::kNone;  // a press, a click, or a drive picked from the open list
   Action double_click = Action::kNone;
-  Action enter = Action::kNone;  // Enter while it has the focus
-  Action step = Action::kNone;   // a drive stepped to with the keys while the list is closed
+  Action enter = Action::kNone;   // Enter while it has the focus
+  Action step = Action::kNone;    // a drive stepped to with the keys while the list is closed
+  Action escape = Action::kNone;  // Escape while it has the focus
+  // The control whose caption a screen reader hears with this one's name, as its description;
+  // nullptr for none.
+  const char* described_by = nullptr;
 };
 
 // The link's address: the maker's page, where updates are published.
@@ -107,7 +111,10 @@ inline constexpr std::array kControls = {
             2,
             Action::kShowChooser,
             Action::kNone,
-            Action::kShowChooser},
+            Action::kShowChooser,
+            Action::kNone,
+            Action::kNone,
+            "Label1"},
     // The target; a screen reader hears it whole, however the label shortens it.
     Control{"Label1",
             Kind::kTargetLabel,
@@ -185,7 +192,8 @@ inline constexpr std::array kControls = {
             Action::kNone,
             Action::kOpenFolderByDoubleClick,
             Action::kOpenFolderByEnter},
-    // Sized to its text; this is where it starts.
+    // Sized to its text; this is where it starts. Tab reaches it after the chooser, and Enter
+    // opens it as a click does.
     Control{"URLlabel",
             Kind::kLink,
             "Panel1",
@@ -194,7 +202,9 @@ inline constexpr std::array kControls = {
             kProjectPage,
             "Click to check for update",
             nullptr,
-            -1,
+            2,
+            Action::kOpenProjectPage,
+            Action::kNone,
             Action::kOpenProjectPage},
     // The about text's panel; a double-click on its thin border collapses the window too.
     Control{"Panel2",
@@ -214,9 +224,12 @@ inline constexpr std::array kControls = {
             {1, 1, 128, 193},
             Caption::kAboutText,
             nullptr,
-            "Double click to close",
+            "Double click to close (or press Enter or Escape)",
             "About Tarnwick",
             0,
+            Action::kNone,
+            Action::kCollapse,
+            Action::kCollapse,
             Action::kNone,
             Action::kCollapse},
 };

@@ -78,15 +78,40 @@ WindowView ViewOf(const MainWindowState& state) {
       .window_size = window_size,
       .chooser_needed = ChooserInView(state),
       .chooser = ChooserViewOf(state),
+      .announcement = {OutcomeAnnouncement(state.LastCopy(), state.LastDestination()),
+                       state.CopiesRun()},
   };
   for (const OptionRow& row : kOptions) {
+    const bool done = row.option == Option::kAutoExecute && state.CopyDone();
     view.options[static_cast<std::size_t>(row.option)] = {
         OptionCaption(state, row.option), true, row.captions.as_built,
-        state.OptionStateOf(row.option) == OptionState::kOn};
+        state.OptionStateOf(row.option) == OptionState::kOn, done ? caption::kDone : ""};
   }
   // Auto Execute's button goes with the copy button: both wait for a file to copy.
   view.options[static_cast<std::size_t>(Option::kAutoExecute)].enabled = state.AutoExecuteEnabled();
   return view;
+}
+
+std::string OutcomeAnnouncement(CopyOutcome outcome, const std::string& destination) {
+  switch (outcome) {
+    case CopyOutcome::kCopied:
+    case CopyOutcome::kSourceKept:  // copied; its box says why the source stays
+      return caption::kCopiedTo + destination;
+    case CopyOutcome::kMoved:
+      return caption::kMovedTo + destination;
+    default:
+      return {};
+  }
+}
+
+std::string FolderRowDescription(const FolderList& list, std::size_t row) {
+  if (!list.IsFolderAt(row)) return {};
+  return "level " + std::to_string(list.DepthAt(row) + 1);
+}
+
+std::string DescriptionText(const layout::Control& control, const WindowView& view) {
+  if (control.described_by == nullptr) return {};
+  return CaptionText(layout::Named(control.described_by), view);
 }
 
 std::string CaptionText(const layout::Control& control, const WindowView& view,

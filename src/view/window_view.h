@@ -30,6 +30,9 @@ inline constexpr FontSize kTargetFontShrunk{10, FontUnit::kPoints};
 namespace caption {
 // The Auto Execute button after a completed copy.
 inline constexpr const char* kDone = "DONE";
+// What a screen reader is told of a completed copy, before its destination.
+inline constexpr const char* kCopiedTo = "Copied to ";
+inline constexpr const char* kMovedTo = "Moved to ";
 // The captions of the option whose behaviour the copy has, by name.
 inline constexpr const OptionCaptions& kAutoDelete = RowOf(Option::kAutoDelete).captions;
 }  // namespace caption
@@ -48,6 +51,18 @@ struct OptionButtonView {
   bool enabled = true;
   std::string name;
   bool checked = false;
+  // What a screen reader hears after the name: the face where it says more than on or off
+  // ("DONE"); empty otherwise.
+  std::string description = {};
+};
+
+// What a screen reader is told once, unasked, when it happens: a copy's outcome. A window tells
+// it when `serial` is one it has not told yet; an empty text is told nothing. Failures are not
+// here: their boxes tell them.
+struct Announcement {
+  std::string text = {};
+  int serial = 0;
+  friend bool operator==(const Announcement&, const Announcement&) = default;
 };
 
 // A drive as the selector lists it.
@@ -82,9 +97,19 @@ struct WindowView {
   // The chooser is in view at that size: a window makes its controls now if it has not yet.
   bool chooser_needed = false;
   ChooserView chooser = {};
+  Announcement announcement = {};
 };
 
 WindowView ViewOf(const MainWindowState& state);
+
+// What a screen reader is told of a copy that ended with `outcome` at `destination`: where a
+// completed copy went; nothing for the others, whose boxes speak for them.
+std::string OutcomeAnnouncement(CopyOutcome outcome, const std::string& destination);
+
+// What a screen reader hears of the folder list's row besides its name: how deep the folder
+// lies, so that the chain down to the chooser folder and that folder's subfolders can be told
+// apart. Empty for the row that says why the subfolders are missing.
+std::string FolderRowDescription(const FolderList& list, std::size_t row);
 
 // What the chooser's folder list shows for the state.
 FolderList ChooserList(const MainWindowState& state);
@@ -108,6 +133,10 @@ std::string DriveItemText(const Drive& drive);
 // The text `control` shows in `view`, whole. `line_break` joins the about text's lines.
 std::string CaptionText(const layout::Control& control, const WindowView& view,
                         std::string_view line_break = "\n");
+
+// What a screen reader hears of `control` after its name: the caption of the control the table
+// says describes it; empty for none.
+std::string DescriptionText(const layout::Control& control, const WindowView& view);
 
 // Every text `control` can show that is known in advance, for a window that makes sure each one
 // fits; none for one that shows a path.

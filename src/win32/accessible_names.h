@@ -23,6 +23,7 @@ class AccessibleNames {
   // From now on `control` is called `name` and, unless `description` is empty, described by it;
   // a screen reader that has its object already is told of a change.
   void Set(HWND control, const std::string& name, const std::string& description = {});
+  bool Named(HWND control) const { return named_.contains(control); }
 
   struct Texts {
     std::wstring name;

@@ -230,8 +230,9 @@ HWND TForm1::Make(int row) {
       made = dir_->Control();
       break;
     case layout::Kind::kLink:
-      made = placer_.Make(L"STATIC", text, SS_CENTER | SS_NOPREFIX | SS_NOTIFY, 0, control, id,
-                          parent);
+      made = placer_.Make(L"STATIC", text,
+                          SS_CENTER | SS_NOPREFIX | SS_NOTIFY | (control.tab >= 0 ? WS_TABSTOP : 0),
+                          0, control, id, parent);
       ::SetWindowSubclass(made, LinkProc, static_cast<UINT_PTR>(row),
                           reinterpret_cast<DWORD_PTR>(this));
       break;
@@ -382,8 +383,12 @@ void TForm1::ShowView(const WindowView& view) {
       }
       case layout::Caption::kOption:
         if (const OptionRow* option = OptionOfControl(control.name)) {
+          const OptionButtonView& shown = view.options[static_cast<std::size_t>(option->option)];
           SetText(made, Wide(ShownText(control, view, {}, 0)));
-          ::EnableWindow(made, view.options[static_cast<std::size_t>(option->option)].enabled);
+          ::EnableWindow(made, shown.enabled);
+          if (!shown.description.empty() || accessible_names_.Named(made)) {
+            accessible_names_.Set(made, {}, shown.description);
+          }
         }
         break;
       case layout::Caption::kTarget:
@@ -391,6 +396,10 @@ void TForm1::ShowView(const WindowView& view) {
         break;
       default:
         break;
+    }
+    // "To" is heard with the target it chooses.
+    if (control.described_by != nullptr) {
+      accessible_names_.Set(made, {}, DescriptionText(control, view));
     }
   }
 }
@@ -440,12 +449,24 @@ bool TForm1::PreTranslate(MSG& message) {
     const int row = RowOf(focus);
     const bool repeated = (message.lParam & (1 << 30)) != 0;
     if (row >= 0 && Row(row).enter != Action::kNone) {
-      // Enter presses the focused button, as Space does, and opens the selected folder.
+      // Enter presses the focused button, as Space does, opens the selected folder, opens the
+      // link and folds the window from the about text.
       if (IsButton(Row(row))) {
         if (!repeated && ::IsWindowEnabled(focus)) Handle(Row(row).enter);
-      } else if (Row(row).kind == layout::Kind::kFolderList && dir_ != nullptr) {
-        if (!repeated) Handle(Row(row).enter, dir_->SelectedRow());
+      } else if (Row(row).kind == layout::Kind::kFolderList) {
+        if (!repeated && dir_ != nullptr) Handle(Row(row).enter, dir_->SelectedRow());
+      } else if (!repeated) {
+        Handle(Row(row).enter);
       }
+      return true;
+    }
+  }
+  if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE &&
+      (::GetKeyState(VK_CONTROL) & 0x8000) == 0 && (::GetKeyState(VK_MENU) & 0x8000) == 0 &&
+      (::GetKeyState(VK_SHIFT) & 0x8000) == 0) {
+    const int row = RowOf(::GetFocus());
+    if (row >= 0 && Row(row).escape != Action::kNone) {
+      if ((message.lParam & (1 << 30)) == 0) Handle(Row(row).escape);
       return true;
     }
   }
@@ -712,6 +733,22 @@ LRESULT CALLBACK TForm1::LinkProc(HWND link, UINT message, WPARAM w, LPARAM l, U
       // The arrow with the hourglass: the browser is on its way.
       ::SetCursor(::LoadCursorW(nullptr, IDC_APPSTARTING));
       return TRUE;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      ::InvalidateRect(link, nullptr, TRUE);
+      break;
+    case WM_PAINT: {
+      // The keyboard's place, as a button shows it.
+      const LRESULT painted = ::DefSubclassProc(link, message, w, l);
+      if (::GetFocus() == link) {
+        RECT rect{};
+        ::GetClientRect(link, &rect);
+        HDC dc = ::GetDC(link);
+        ::DrawFocusRect(dc, &rect);
+        ::ReleaseDC(link, dc);
+      }
+      return painted;
+    }
     case WM_NCDESTROY:
       ::RemoveWindowSubclass(link, LinkProc, row);
       break;

@@ -5,7 +5,7 @@ usage: check_windows_zip.py ZIP TARNWICK_EXE STRIP SOURCE_DIR
 
 Exactly tarnwick.exe, README.txt and LICENSE.txt, at the top: the program as built, stripped;
 the README as it is; the licence with the notices of the runtime libraries linked into the
-program.
+program. Both texts with CR LF line ends, for Notepad.
 """
 
 import os
@@ -55,10 +55,17 @@ def main():
           f"the zip's tarnwick.exe is {exe} stripped ({len(program)} bytes, {len(expected)} "
           "expected): run scripts/build-windows.sh after building")
 
-    check(contents.get("README.txt") == open(os.path.join(source, "README.md"), "rb").read(),
+    for name in ("README.txt", "LICENSE.txt"):
+        text = contents.get(name, b"")
+        lines = text.split(b"\n")
+        bare = [number for number, line in enumerate(lines[:-1], 1) if not line.endswith(b"\r")]
+        check(text.endswith(b"\r\n") and not bare and b"\r" not in text.replace(b"\r\n", b""),
+              f"every line of {name} ends in CR LF: lines without CR {bare[:5]}")
+    readme = open(os.path.join(source, "README.md"), "rb").read()
+    check(contents.get("README.txt", b"").replace(b"\r\n", b"\n") == readme,
           "README.txt is the README")
-    license_text = contents.get("LICENSE.txt", b"").decode("utf-8", "replace")
-    check(license_text.startswith(open(os.path.join(source, "LICENSE")).read()),
+    license_text = contents.get("LICENSE.txt", b"").decode("utf-8", "replace").replace("\r\n", "\n")
+    check(license_text.startswith(open(os.path.join(source, "LICENSE"), newline="").read()),
           "LICENSE.txt starts with Tarnwick's licence")
     license_words = " ".join(license_text.split())
     for notice in ("GCC Runtime Library Exception", "the mingw-w64 project",

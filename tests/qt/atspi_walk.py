@@ -10,10 +10,16 @@ switches named after their options, checked as velmo.ini holds them; switching o
 AT-SPI action is announced and stored, and a completed copy ("DONE" on its face) leaves Auto
 Execute checked; no object is named after the hidden "Panel1" caption; after "To" is pressed
 through its AT-SPI action, the folder list, the drive selector and the about text are shown and
-named, and no option is announced anew.
+named, and no option is announced anew. A completed copy is announced (a notification that
+comes into view, "Copied to ..."), and Auto Execute's "DONE" is its description. Then by the
+keyboard (xdotool, the window given the X focus): Enter on "To" leaves one focused object,
+"To", which is described by the target; the folder list's items are described by their level,
+the chain's one deeper each and the subfolders one below the shown folder; the drive selector's
+value is the drive shown; Tab reaches the link, and Enter or Escape on the about text folds the
+window.
 
-Needs python3-pyatspi, at-spi2-core and dbus (dbus-run-session). Exit code 0 when every check
-passed.
+Needs python3-pyatspi, at-spi2-core, dbus (dbus-run-session), Xvfb and xdotool. Exit code 0 when
+every check passed.
 """
 
 import configparser
@@ -133,17 +139,28 @@ def stored(ini, section, key):
 
 class Announcements:
     """What the program announces as changed, as a screen reader hears it: options switched on
-    or off, and names."""
+    or off, names, notifications coming into view, and focus."""
 
     def __init__(self):
         self.checked = []
         self.renamed = []
+        self.notified = []
+        self.focused = []
         pyatspi.Registry.registerEventListener(self._note, "object:state-changed:checked",
-                                               "object:property-change:accessible-name")
+                                               "object:property-change:accessible-name",
+                                               "object:state-changed:showing",
+                                               "object:state-changed:focused")
 
     def _note(self, event):
-        if event.type.startswith("object:state-changed"):
+        if event.type.startswith("object:state-changed:checked"):
             self.checked.append((event.source.name, bool(event.detail1)))
+        elif event.type.startswith("object:state-changed:showing"):
+            # A screen reader speaks a notification as it comes into view.
+            if event.detail1 and event.source.getRoleName() == "notification":
+                self.notified.append(event.source.name)
+        elif event.type.startswith("object:state-changed:focused"):
+            if event.detail1:
+                self.focused.append((event.source.getRoleName(), event.source.name))
         else:
             self.renamed.append((event.source.getRoleName(), event.source.name))
 
@@ -161,6 +178,26 @@ class Announcements:
             return wait_for(f"announced change of {name!r}", find, timeout_s=5)
         except Abort:
             return False
+
+
+def focused_objects(window):
+    return [(n.getRoleName(), n.name) for n in walk(window)
+            if n.getState().contains(pyatspi.STATE_FOCUSED)]
+
+
+def key(env, *keys):
+    subprocess.run(["xdotool", "key", "--delay", "60", *keys], env=env, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def tab_to(env, window, heard, role, name, most=16):
+    """Tab until the object `name` of `role` has the focus; True when it has."""
+    for _ in range(most):
+        if (role, name) in focused_objects(window):
+            return True
+        key(env, "Tab")
+        heard.listen(0.2)
+    return (role, name) in focused_objects(window)
 
 
 def press(node):
@@ -246,6 +283,20 @@ def main():
             wait_for("copy", lambda: [n for n in os.listdir(target) if n.endswith(".txt")] or None)
             check("Auto Execute stays checked while its face shows the copy's mark",
                   checked(auto_execute))
+            check("Auto Execute is described by its face's DONE",
+                  auto_execute.description == "DONE", repr(auto_execute.description))
+            copied = [n for n in os.listdir(target) if n.endswith(".txt")]
+            told = f"Copied to {os.path.join(target, copied[0])}" if copied else None
+
+            def heard_told():
+                heard.listen(0.1)
+                return True if told in heard.notified else None
+            try:
+                wait_for("the copy announced", heard_told, timeout_s=5)
+            except Abort:
+                pass
+            check("the completed copy is announced with its destination",
+                  told in heard.notified, f"notifications {heard.notified!r}, not {told!r}")
 
         heard.listen(0.5)
         heard.renamed.clear()
@@ -266,6 +317,59 @@ def main():
 
         names = [n.name for n in walk(window)]
         check("no hidden caption is exposed", "Panel1" not in names, repr(names))
+
+        # The list's items: the chain from the root down to the target, a level deeper each,
+        # then the target's subfolder one below it.
+        items = [folders.getChildAtIndex(i) for i in range(folders.childCount)]
+        levels = {item.name: item.description for item in items}
+        chain = [part for part in target.split("/") if part]
+        wanted = {"/": "level 1", **{part: f"level {i + 2}" for i, part in enumerate(chain)},
+                  "2026": f"level {len(chain) + 2}"}
+        check("the folder list's items are described by their level", levels == wanted,
+              f"{levels!r}, not {wanted!r}")
+        value = drive.queryText().getText(0, -1) if drive is not None else None
+        check("the drive selector's value is the drive shown", value == "/", repr(value))
+
+        # By the keyboard, in the window that has the X focus.
+        wid = subprocess.run(["xdotool", "search", "--name", f"^{TITLE}$"], env=env,
+                             capture_output=True, text=True).stdout.split()
+        subprocess.run(["xdotool", "windowfocus", "--sync", wid[0]], env=env, check=True)
+        about_text = by_name(window, "text", "About Tarnwick")
+        if tab_to(env, window, heard, "text", "About Tarnwick"):
+            key(env, "Return")
+            folded = wait_for("the window folded", lambda: None if showing(about_text) else True)
+            check("Enter on the about text folds the window", folded)
+        else:
+            check("Tab reaches the about text", False, repr(focused_objects(window)))
+
+        # The copy left the target as the folder part of its destination.
+        to = by_name(window, "push button", "To")
+        label = by_name(window, "label", target + "/")
+        check("'To' is described by the target, as the label reads it",
+              label is not None and to.description == label.name, repr(to.description))
+        heard.listen(0.3)
+        if tab_to(env, window, heard, "push button", "To"):
+            heard.focused.clear()
+            key(env, "Return")
+            wait_for("the chooser shown", lambda: True if showing(folders) else None)
+            heard.listen(1.0)
+            check("Enter on 'To' leaves one focused object, 'To'",
+                  focused_objects(window) == [("push button", "To")],
+                  repr(focused_objects(window)))
+            check("Enter on 'To' sends no focus to another object",
+                  all(f == ("push button", "To") for f in heard.focused), repr(heard.focused))
+        else:
+            check("Tab reaches 'To'", False, repr(focused_objects(window)))
+
+        check("Tab reaches the link, which can be opened",
+              tab_to(env, window, heard, "link", "https://tw.example"),
+              repr(focused_objects(window)))
+        if tab_to(env, window, heard, "text", "About Tarnwick"):
+            key(env, "Escape")
+            folded = wait_for("the window folded", lambda: None if showing(about_text) else True)
+            check("Escape on the about text folds the window", folded)
+        else:
+            check("Tab reaches the about text", False, repr(focused_objects(window)))
     except Abort as error:
         print(f"FAIL  {error}", flush=True)
         failures += 1

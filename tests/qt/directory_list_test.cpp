@@ -75,7 +75,8 @@ class DirectoryListTest : public ::testing::Test {
     const auto found = std::ranges::find(rows, folder);
     return found == rows.end() ? -1 : static_cast<int>(found - rows.begin());
   }
-  std::string Current() const { return list_.FolderAt(list_.currentIndex().row()).toStdString(); }
+  // The folder selected: the one shown, or the one the user has got to.
+  std::string Current() const { return list_.FolderAt(list_.SelectedRow()).toStdString(); }
   QPoint CenterOf(int row) const { return list_.visualRect(list_.model()->index(row, 0)).center(); }
 
   void Click(int row) { QTest::mouseClick(list_.viewport(), Qt::LeftButton, {}, CenterOf(row)); }
@@ -103,13 +104,43 @@ TEST_F(DirectoryListTest, ShowsTheChainThenTheSubfoldersSorted) {
   EXPECT_EQ(TextAt(list_, RowOf(Sub("Gamma"))), "Gamma");
 }
 
-TEST_F(DirectoryListTest, SelectsTheShownFolder) {
+// The shown folder is selected. Its row becomes the current item, which screen readers take for
+// the focused object, only while the list has the focus.
+TEST_F(DirectoryListTest, SelectsTheShownFolderAndMakesItCurrentOnlyWithTheFocus) {
   ShowFolder(Folder());
+  const int own_row = static_cast<int>(ChainTo(Folder()).size()) - 1;
+  EXPECT_EQ(list_.SelectedRow(), own_row);
+  EXPECT_FALSE(list_.currentIndex().isValid());
 
-  const QModelIndex current = list_.currentIndex();
-  EXPECT_EQ(current.row(), static_cast<int>(ChainTo(Folder()).size()) - 1);
-  EXPECT_EQ(Current(), Folder());
-  EXPECT_TRUE(list_.selectionModel()->isSelected(current));
+  list_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&list_));
+  list_.setFocus();
+  ASSERT_TRUE(list_.hasFocus());
+  EXPECT_EQ(list_.currentIndex().row(), own_row);
+  QTest::keyClick(&list_, Qt::Key_Down);  // the keys go on from the shown folder
+  EXPECT_EQ(list_.currentIndex().row(), own_row + 1);
+  EXPECT_EQ(list_.SelectedRow(), own_row + 1);
+
+  list_.clearFocus();
+  EXPECT_FALSE(list_.currentIndex().isValid());
+  EXPECT_EQ(list_.SelectedRow(), own_row + 1);
+  // Shown anew while it has the focus: the shown folder is current at once.
+  list_.setFocus();
+  ShowFolder(Sub("beta"));
+  EXPECT_EQ(list_.FolderAt(list_.currentIndex().row()).toStdString(), Sub("beta"));
+}
+
+// Each row tells screen readers how deep it lies: the chain's folders one level each, the
+// subfolders one below the shown folder.
+TEST_F(DirectoryListTest, RowsAreDescribedByTheirLevel) {
+  ShowFolder(Folder());
+  const int chain = static_cast<int>(ChainTo(Folder()).size());
+  const auto level = [this](int row) {
+    return list_.model()->index(row, 0).data(Qt::AccessibleDescriptionRole).toString();
+  };
+  EXPECT_EQ(level(0), "level 1");
+  EXPECT_EQ(level(chain - 1), QString("level %1").arg(chain));
+  EXPECT_EQ(level(RowOf(Sub("beta"))), QString("level %1").arg(chain + 1));
 }
 
 TEST_F(DirectoryListTest, ItemsAreSixteenPixelsHigh) {
@@ -161,10 +192,10 @@ TEST_F(DirectoryListTest, TheSameListShownAgainKeepsTheSelection) {
   list_.Show(std::make_shared<const FolderList>(Folder(), listing));
   Click(RowOf(Sub("b")));
   list_.Show(std::make_shared<const FolderList>(Folder(), listing));
-  EXPECT_EQ(Current(), Sub("b"));
+  EXPECT_EQ(list_.SelectedRow(), RowOf(Sub("b")));
   list_.Show(std::make_shared<const FolderList>(
       Folder(), std::make_shared<const std::vector<std::string>>(*listing)));
-  EXPECT_EQ(Current(), Folder());
+  EXPECT_EQ(list_.SelectedRow(), RowOf(Folder()));
 }
 
 enum class Gesture { kDoubleClick, kReturn, kEnter };

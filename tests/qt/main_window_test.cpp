@@ -252,7 +252,7 @@ TEST_F(MainWindowTest, DirectoryListDoubleClickMovesTheTarget) {
   EXPECT_EQ(form_->State().TargetText(), out_ + "/Sub");
   EXPECT_EQ(form_->State().ChooserFolder(), out_ + "/Sub");
   EXPECT_EQ(list->FolderAt(RowOf(out_ + "/Sub")).toStdString(), out_ + "/Sub");
-  EXPECT_EQ(list->currentIndex().row(), RowOf(out_ + "/Sub"));
+  EXPECT_EQ(list->SelectedRow(), RowOf(out_ + "/Sub"));
   EXPECT_EQ(fs::current_path().string(), out_ + "/Sub");
 
   // Double-clicking the shown folder's own item keeps the whole path the handler wrote.
@@ -404,7 +404,7 @@ TEST_F(MainWindowTest, ControlsOutOfViewTakeNoFocus) {
 
   QTest::mouseClick(Control("Button3"), Qt::LeftButton);
   std::set<std::string> all = buttons;
-  all.insert({"Dir", "DriveComboBox1", "Memo1"});
+  all.insert({"Dir", "DriveComboBox1", "URLlabel", "Memo1"});
   EXPECT_EQ(TabStops(), all);
 
   // Collapsed again: the chooser and the about text are below the window's lower edge.
@@ -426,12 +426,13 @@ TEST_F(MainWindowTest, ControlsOutOfViewTakeNoFocus) {
   // Dragged narrow: the right-hand buttons and the about text are out of view.
   form_->resize(150, 273);
   QApplication::processEvents();
-  EXPECT_EQ(TabStops(), (std::set<std::string>{"Button1", "Button2", "Button3", "Button4",
-                                               "Button6", "Dir", "DriveComboBox1", "Memo1"}));
+  EXPECT_EQ(TabStops(),
+            (std::set<std::string>{"Button1", "Button2", "Button3", "Button4", "Button6", "Dir",
+                                   "DriveComboBox1", "URLlabel", "Memo1"}));
   form_->resize(130, 273);
   QApplication::processEvents();
   EXPECT_EQ(TabStops(), (std::set<std::string>{"Button1", "Button2", "Button3", "Button4",
-                                               "Button6", "Dir", "DriveComboBox1"}));
+                                               "Button6", "Dir", "DriveComboBox1", "URLlabel"}));
 }
 
 TEST_F(MainWindowTest, CopyButtonShowsALongSourceWithItsFileName) {
@@ -505,7 +506,9 @@ TEST_F(MainWindowTest, ScreenReadersHearTheOptionsAsSwitchesThatFollowTheStoredF
     ASSERT_NE(option, nullptr);
     EXPECT_EQ(option->role(), QAccessible::CheckBox) << c.button;
     EXPECT_EQ(option->text(QAccessible::Name), c.name);
-    EXPECT_EQ(option->text(QAccessible::Description), button->toolTip());
+    // Its hint, or the face's "DONE" that the name does not say.
+    EXPECT_EQ(option->text(QAccessible::Description),
+              button->text() == "DONE" ? QString("DONE") : button->toolTip());
     EXPECT_TRUE(option->state().checkable) << c.button;
     EXPECT_EQ(option->state().checked, c.checked) << c.button;
     EXPECT_FALSE(button->isCheckable()) << c.button;  // drawn as before: never pressed in
@@ -526,6 +529,67 @@ TEST_F(MainWindowTest, ScreenReadersHearTheOptionsAsSwitchesThatFollowTheStoredF
   EXPECT_TRUE(QAccessible::queryAccessibleInterface(Control("Button6"))->state().checked);
   EXPECT_EQ(QAccessible::queryAccessibleInterface(Control("Button4"))->text(QAccessible::Name),
             "Auto Execute");
+}
+
+// The notification a screen reader speaks as it comes into view: its text while shown, empty
+// while not.
+std::string Notified(const TForm1& form) {
+  auto* announcer = form.findChild<QWidget*>("Announcer");
+  if (announcer == nullptr || !announcer->isVisible()) return {};
+  QAccessibleInterface* told = QAccessible::queryAccessibleInterface(announcer);
+  if (told == nullptr || told->role() != QAccessible::Notification) return {};
+  return told->text(QAccessible::Name).toStdString();
+}
+
+// Enter on "To" leaves the focus there, and no item of the folder list is told focused; in the
+// list, its current item is. A completed copy comes into view as a notification named after
+// where the copy went.
+TEST_F(MainWindowTest, ScreenReadersHearFocusOnlyWhereItIsAndWhereACopyWent) {
+  Settings("[Files]\nSource=" + source_ + "\nTarget=" + out_ + "\n");
+  Open();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  EXPECT_EQ(Notified(*form_), "");
+
+  Control("Button3")->setFocus();
+  QTest::keyClick(Control("Button3"), Qt::Key_Return);
+  ASSERT_EQ(form_->size(), QSize(267, 273));
+  Settle();
+  EXPECT_TRUE(Control("Button3")->hasFocus());
+  const auto focused_items = [this] {
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(Control("Dir"));
+    int focused = 0;
+    for (int i = 0; i < list->childCount(); ++i) focused += list->child(i)->state().focused;
+    return focused;
+  };
+  EXPECT_EQ(focused_items(), 0);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(Control("Button3"))
+                ->text(QAccessible::Description)
+                .toStdString(),
+            out_);
+  Control("Dir")->setFocus();
+  EXPECT_EQ(focused_items(), 1);
+
+  QTest::mouseClick(Control("Button1"), Qt::LeftButton);
+  ASSERT_EQ(ReadFile(out_ + "/report.txt"), "report");
+  EXPECT_EQ(Notified(*form_), "Copied to " + out_ + "/report.txt");
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(Control("Button4"))
+                ->text(QAccessible::Description)
+                .toStdString(),
+            "DONE");
+}
+
+// The start-up copy is told once the window is up, not before it shows, and a move says so.
+TEST_F(MainWindowTest, TheStartUpMoveIsToldOnceTheWindowIsUp) {
+  Settings("[Execution]\nImmediate=1\n[Delete]\nAuto=1\n[Files]\nSource=" + source_ +
+           "\nTarget=" + out_ + "\n");
+  form_ = std::make_unique<TForm1>(services);
+  ASSERT_EQ(ReadFile(out_ + "/report.txt"), "report");
+  EXPECT_EQ(Notified(*form_), "");
+  form_->show();
+  form_->activateWindow();
+  const std::string moved = "Moved to " + out_ + "/report.txt";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Notified(*form_) == moved; }, 3000)) << Notified(*form_);
 }
 
 struct DisplayCase {

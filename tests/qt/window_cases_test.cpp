@@ -42,6 +42,12 @@ class QtWindow final : public testing::WindowDriver {
     QTest::qWait(60);
   }
 
+  void Press(std::string_view control, Key key) override {
+    QWidget* widget = Widget(control);
+    widget->setFocus();
+    QTest::keyClick(widget, key == Key::kEnter ? Qt::Key_Return : Qt::Key_Escape);
+  }
+
   std::string Text(std::string_view control) override {
     QWidget* widget = Widget(control);
     if (auto* label = qobject_cast<QLabel*>(widget)) return label->text().toStdString();

@@ -50,14 +50,47 @@ TEST(SettingsEncodingTest, Utf16WithAByteOrderMarkIsReadAndWrittenBackTheSameWay
 
 TEST(SettingsEncodingTest, Utf8IsTakenAsItIs) {
   for (const std::string& bytes :
-       {std::string("[Files]\nSource=/a\n"), std::string("\xEF\xBB\xBF[Files]\r\n"),
+       {std::string("\xEF\xBB\xBF[Files]\r\n"),
         std::string("S=\xC3\xBC"),  // ü in UTF-8, though Windows-1252 would read it too (Ã¼)
-        std::string("\xEF\xBB\xBFS=\xFC"),  // the UTF-8 mark says so, whatever follows
-        std::string()}) {
-    const DecodedSettings decoded = DecodeSettings(bytes);
-    EXPECT_EQ(decoded.text, bytes);
-    EXPECT_EQ(decoded.encoding, SettingsEncoding::kUtf8);
-    EXPECT_EQ(EncodeSettings(decoded.text, decoded.encoding), bytes);
+        std::string("\xEF\xBB\xBFS=\xFC")}) {  // the UTF-8 mark says so, whatever follows
+    for (const SettingsEncoding unmarked_ascii :
+         {SettingsEncoding::kUtf8, SettingsEncoding::kAnsi}) {
+      const DecodedSettings decoded = DecodeSettings(bytes, unmarked_ascii);
+      EXPECT_EQ(decoded.text, bytes);
+      EXPECT_EQ(decoded.encoding, SettingsEncoding::kUtf8);
+      EXPECT_EQ(EncodeSettings(decoded.text, decoded.encoding), bytes);
+    }
+  }
+}
+
+// ASCII without a mark is ANSI as much as UTF-8: a new file, or one that has held only ASCII so
+// far, takes the encoding of this system's new files (ANSI on Windows, UTF-8 on Linux), and the
+// first name beyond ASCII is written in it.
+TEST(SettingsEncodingTest, AsciiAloneIsInTheEncodingOfNewFiles) {
+  if (AnsiCodePage() != 1252) GTEST_SKIP() << "the ANSI code page is " << AnsiCodePage();
+  const std::string ascii = "[Files]\r\nTarget=D:\\backup\\\r\n";
+  const std::string grown = ascii +
+                            "Source=C:\\\xC3\x9C"
+                            "bersicht\r\n";  // Übersicht
+  struct Case {
+    SettingsEncoding unmarked_ascii;
+    std::string grown_bytes;
+  };
+  const Case cases[] = {
+      {SettingsEncoding::kUtf8, grown},
+      {SettingsEncoding::kAnsi, ascii + "Source=C:\\\xDC"
+                                        "bersicht\r\n"},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& bytes : {std::string(), ascii}) {
+      const DecodedSettings decoded = DecodeSettings(bytes, c.unmarked_ascii);
+      EXPECT_EQ(decoded.text, bytes);
+      EXPECT_EQ(decoded.encoding, c.unmarked_ascii);
+    }
+    const std::string written =
+        EncodeSettings(grown, DecodeSettings(ascii, c.unmarked_ascii).encoding);
+    EXPECT_EQ(written, c.grown_bytes);
+    EXPECT_EQ(DecodeSettings(written, c.unmarked_ascii).text, grown);
   }
 }
 
@@ -70,10 +103,25 @@ TEST(SettingsEncodingTest, AnAnsiFileIsReadInItsCodePageAndWrittenBackInIt) {
   EXPECT_EQ(decoded.encoding, SettingsEncoding::kAnsi);
   EXPECT_EQ(EncodeSettings(decoded.text, decoded.encoding), bytes);
 
-  // A text the code page cannot hold: the whole file in UTF-16, which those functions read too.
-  const std::string cyrillic = "[Files]\r\nSource=C:\\\xD0\x9E\xD1\x82\xC3\xBC\r\n";
-  EXPECT_EQ(EncodeSettings(cyrillic, SettingsEncoding::kAnsi),
-            Utf16Bytes(u"\uFEFF[Files]\r\nSource=C:\\\u041E\u0442\u00FC\r\n", true));
+  // A text the code page cannot hold, or one whose bytes there are UTF-8 as well and would read
+  // back as other letters ("Ã¼" as "ü"): the whole file in UTF-16, which those functions read too.
+  struct Case {
+    const char* what;
+    std::string text;
+    std::u16string utf16;
+  };
+  const Case cases[] = {
+      {"Cyrillic", "[Files]\r\nSource=C:\\\xD0\x9E\xD1\x82\xC3\xBC\r\n",
+       u"\uFEFF[Files]\r\nSource=C:\\\u041E\u0442\u00FC\r\n"},
+      {"bytes that are UTF-8 too", "[Files]\r\nSource=C:\\\xC3\x83\xC2\xBC\r\n",
+       u"\uFEFF[Files]\r\nSource=C:\\\u00C3\u00BC\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string written = EncodeSettings(c.text, SettingsEncoding::kAnsi);
+    EXPECT_EQ(written, Utf16Bytes(c.utf16, true));
+    EXPECT_EQ(DecodeSettings(written).text, c.text);
+  }
 }
 
 TEST(SettingsEncodingTest, BrokenTextBecomesReplacementCharacters) {

@@ -220,6 +220,48 @@ TEST(SettingsFileTest, AnAnsiFileIsReadAndWrittenBackInItsCodePage) {
   EXPECT_EQ(SettingsFile(path).ReadWholeSettingText("Files", "Target", ""), cyrillic);
 }
 
+// A new file is as this system's own text files: UTF-8 on Linux; on Windows in the ANSI code
+// page, as its profile functions write one, or UTF-16 for a name that page cannot hold. Its first
+// value, ASCII, leaves that open: the second decides.
+TEST(SettingsFileTest, ANewFileIsInTheSystemsOwnEncoding) {
+  if (AnsiCodePage() != 1252) GTEST_SKIP() << "the ANSI code page is " << AnsiCodePage();
+  struct Case {
+    const char* what;
+    std::string source;
+    std::string on_linux;
+    std::string on_windows;
+  };
+  const Case cases[] = {
+      {"ASCII", "C:\\Daten\\report.txt",
+       "[Files]\nTarget=D:\\backup\\\nSource=C:\\Daten\\report.txt\n",
+       "[Files]\r\nTarget=D:\\backup\\\r\nSource=C:\\Daten\\report.txt\r\n"},
+      {"Windows-1252",
+       "C:\\\xC3\x9C"
+       "bersicht",
+       "[Files]\nTarget=D:\\backup\\\nSource=C:\\\xC3\x9C"
+       "bersicht\n",
+       "[Files]\r\nTarget=D:\\backup\\\r\nSource=C:\\\xDC"
+       "bersicht\r\n"},
+      {"beyond Windows-1252",
+       "C:\\\xC5\x81\xC3\xB3"
+       "d\xC5\xBA",
+       "[Files]\nTarget=D:\\backup\\\nSource=C:\\\xC5\x81\xC3\xB3"
+       "d\xC5\xBA\n",
+       Utf16LittleEndian(
+           u"\uFEFF[Files]\r\nTarget=D:\\backup\\\r\nSource=C:\\\u0141\u00F3d\u017A\r\n")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    const std::string path = folder / "velmo.ini";
+    SettingsFile settings(path);
+    settings.WriteSettingText("Files", "Target", "D:\\backup\\");
+    settings.WriteSettingText("Files", "Source", c.source);
+    EXPECT_EQ(ReadFile(path), testing::kPosix ? c.on_linux : c.on_windows);
+    EXPECT_EQ(SettingsFile(path).ReadWholeSettingText("Files", "Source", ""), c.source);
+  }
+}
+
 TEST(SettingsFileTest, FirstWriteCreatesTheFileWithANewFilesPermissions) {
   TempFolder folder;
   SettingsFile settings(folder / "velmo.ini");

@@ -79,6 +79,13 @@ std::wstring SystemProfileText(const std::string& path, const wchar_t* section,
   return value;
 }
 
+// The same through the "A" function, in the ANSI code page (the path as well).
+std::string SystemProfileAnsiText(const std::string& path, const char* section, const char* key) {
+  char value[1024] = {};
+  ::GetPrivateProfileStringA(section, key, "", value, 1024, testing::Windows1252(path).c_str());
+  return value;
+}
+
 TEST(SettingsFileWindowsTest, ANewFileIsTheSystemsOwnLayout) {
   TempFolder folder;
   const std::string ours = folder / "ours.ini";
@@ -117,6 +124,54 @@ TEST(SettingsFileWindowsTest, TheSystemsProfileFunctionsAndOursReadEachOthersFil
   EXPECT_EQ(SystemProfileText(path, L"Files", L"Target"), target);
   EXPECT_EQ(SystemProfileText(path, L"Files", L"Source"), source);
   EXPECT_EQ(SystemProfileText(path, L"Name", L"Auto"), L"1");
+}
+
+// A new velmo.ini is byte for byte what the system's own profile writer makes of the same writes:
+// a file in the ANSI code page, or for a name that page cannot hold one it keeps in UTF-16 (its
+// new file would hold "Lódz" for "Łódź"). The system's profile functions, "W" and "A" alike, then
+// read what was written, as Tarnwick reads it. The first value, ASCII, leaves the encoding open.
+TEST(SettingsFileWindowsTest, TheSystemsProfileFunctionsReadANewFileAsItWasWritten) {
+  if (::GetACP() != 1252) GTEST_SKIP() << "the ANSI code page is " << ::GetACP();
+  struct Case {
+    const char* what;
+    std::wstring source;
+    bool in_the_code_page;
+    std::string read_by_the_a_function;
+  };
+  const Case cases[] = {
+      {"ASCII", L"C:\\Daten\\report.txt", true, "C:\\Daten\\report.txt"},
+      {"Windows-1252", L"C:\\\u00DCbersicht", true,
+       "C:\\\xDC"
+       "bersicht"},
+      // The "A" function can give no more than the code page holds: the nearest letters.
+      {"beyond Windows-1252", L"C:\\\u0141\u00F3d\u017A", false,
+       "C:\\L\xF3"
+       "dz"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    const std::string ours = folder / "ours.ini";
+    const std::string systems = folder / "systems.ini";
+    SettingsFile settings(ours);
+    settings.WriteSettingText("Files", "Target", "D:\\backup\\");
+    settings.WriteSettingText("Files", "Source", Utf8FromUtf16(c.source));
+    // The system writes UTF-16 into a file that starts as UTF-16.
+    if (!c.in_the_code_page) WriteFile(systems, "\xFF\xFE");
+    const std::wstring system_path = Utf16FromUtf8(systems);
+    ASSERT_TRUE(
+        ::WritePrivateProfileStringW(L"Files", L"Target", L"D:\\backup\\", system_path.c_str()));
+    ASSERT_TRUE(
+        ::WritePrivateProfileStringW(L"Files", L"Source", c.source.c_str(), system_path.c_str()));
+
+    EXPECT_EQ(ReadFile(ours), ReadFile(systems));
+    EXPECT_EQ(SystemProfileText(ours, L"Files", L"Source"), c.source);
+    EXPECT_EQ(SystemProfileAnsiText(ours, "Files", "Source"), c.read_by_the_a_function);
+    EXPECT_EQ(SystemProfileText(ours, L"Files", L"Target"), L"D:\\backup\\");
+    EXPECT_EQ(SystemProfileAnsiText(ours, "Files", "Target"), "D:\\backup\\");
+    EXPECT_EQ(SettingsFile(ours).ReadWholeSettingText("Files", "Source", ""),
+              Utf8FromUtf16(c.source));
+  }
 }
 
 }  // namespace

@@ -33,6 +33,10 @@ class WindowDriver {
   // Until what the window asked of the drives has been answered and shown.
   virtual void Settle() = 0;
 
+  enum class Key { kEnter, kEscape };
+  // The control takes the keyboard focus and `key` is pressed there.
+  virtual void Press(std::string_view control, Key key) = 0;
+
   // What the control shows.
   virtual std::string Text(std::string_view control) = 0;
   virtual layout::Size ClientSize() = 0;
@@ -124,6 +128,26 @@ inline void TargetLabelAtItsSmallSizeIsBold(WindowDriver& window, ScriptedWorld&
   window.Discard();
 }
 
+// Enter or Escape on the about text folds the window as a double-click does; Enter on the link
+// opens it as a click does; Escape elsewhere folds nothing.
+inline void KeysFoldFromTheAboutTextAndOpenTheLink(WindowDriver& window, ScriptedWorld& world) {
+  window.Open(world.services);
+  for (const WindowDriver::Key key : {WindowDriver::Key::kEnter, WindowDriver::Key::kEscape}) {
+    window.Click("Button3");
+    ASSERT_EQ(window.ClientSize(), (layout::Size{267, 273}));
+    window.Press("Memo1", key);
+    EXPECT_EQ(window.ClientSize(), (layout::Size{267, 77}));
+  }
+  window.Click("Button3");
+  window.Press("Dir", WindowDriver::Key::kEscape);
+  window.Press("Button2", WindowDriver::Key::kEscape);
+  EXPECT_EQ(window.ClientSize(), (layout::Size{267, 273}));
+  window.Press("URLlabel", WindowDriver::Key::kEnter);
+  EXPECT_EQ(world.opener.opened, std::vector<std::string>{layout::kProjectPage});
+  EXPECT_EQ(window.ClientSize(), (layout::Size{267, 273}));
+  window.Discard();
+}
+
 }  // namespace window_cases
 
 inline const WindowCase kWindowCases[] = {
@@ -132,6 +156,8 @@ inline const WindowCase kWindowCases[] = {
      window_cases::DoubleClickOnTheAboutTextsEdgeCollapses},
     {"LongTargetKeepsItsLastFolderWhole", window_cases::LongTargetKeepsItsLastFolderWhole},
     {"TargetLabelAtItsSmallSizeIsBold", window_cases::TargetLabelAtItsSmallSizeIsBold},
+    {"KeysFoldFromTheAboutTextAndOpenTheLink",
+     window_cases::KeysFoldFromTheAboutTextAndOpenTheLink},
 };
 
 }  // namespace tarnwick::testing

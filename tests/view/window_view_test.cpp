@@ -56,6 +56,9 @@ TEST(OptionButtonsTest, ShowEachOptionOrTheMarkOfACopyAndAreCheckedWhileTheOptio
     for (const OptionButtonView& button : view.options) {
       EXPECT_EQ(button.checked, c.checked) << button.name;
     }
+    // The face's "DONE" is heard with the name, which does not say it.
+    EXPECT_EQ(auto_execute.description, c.copy_done ? "DONE" : "");
+    EXPECT_EQ(auto_delete.description, "");
     EXPECT_EQ(auto_execute.name, "Auto Execute");
     EXPECT_EQ(auto_delete.name, "Auto Delete");
     EXPECT_EQ(auto_name.name, "Auto Name");
@@ -170,8 +173,9 @@ TEST(ControlTableTest, NamesPanelsAndTabOrder) {
   }
   std::vector<std::string> order;
   for (const layout::Control* control : TabOrder()) order.emplace_back(control->name);
-  EXPECT_EQ(order, (std::vector<std::string>{"Button1", "Button2", "Button3", "Button4", "Button5",
-                                             "Dir", "DriveComboBox1", "Button6", "Memo1"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"Button1", "Button2", "Button3", "Button4", "Button5", "Dir",
+                                      "DriveComboBox1", "URLlabel", "Button6", "Memo1"}));
   EXPECT_EQ(layout::IndexOf("Nothing"), -1);
   EXPECT_EQ(layout::PlaceInWindow(layout::Named("Dir")), (layout::Place{2, 104, 133, 153}));
 }
@@ -204,6 +208,67 @@ TEST(ControlTableTest, CaptionsComeFromTheTableOrTheView) {
             (std::vector<std::string>{"Auto Delete", "Auto Delete: On", "Auto Delete: Off"}));
   EXPECT_EQ(CaptionsShown(layout::Named("Button3")), std::vector<std::string>{"To"});
   EXPECT_TRUE(CaptionsShown(layout::Named("Button1")).empty());
+}
+
+// A screen reader hears where a completed copy went, once for each copy, two alike included; a
+// failure's box speaks for itself.
+TEST(AnnouncementTest, EachCompletedCopyIsToldWithItsDestination) {
+  struct Case {
+    CopyOutcome outcome;
+    const char* told;
+  };
+  const Case cases[] = {
+      {CopyOutcome::kCopied, "Copied to /mnt/backup/report.txt"},
+      {CopyOutcome::kMoved, "Moved to /mnt/backup/report.txt"},
+      // Copied; the source could not be deleted, which its box says.
+      {CopyOutcome::kSourceKept, "Copied to /mnt/backup/report.txt"},
+      {CopyOutcome::kSourceMissing, ""},
+      {CopyOutcome::kFailed, ""},
+      {CopyOutcome::kUnconfirmed, ""},
+      {CopyOutcome::kIncomplete, ""},
+      {CopyOutcome::kCancelled, ""},
+  };
+  MainWindowState state("/");
+  EXPECT_EQ(ViewOf(state).announcement, Announcement{});
+  int serial = 0;
+  for (const Case& c : cases) {
+    state.SetLastCopy(c.outcome, "/mnt/backup/report.txt");
+    const Announcement told = ViewOf(state).announcement;
+    EXPECT_EQ(told.text, c.told) << static_cast<int>(c.outcome);
+    EXPECT_GT(told.serial, serial);
+    serial = told.serial;
+  }
+  // The same copy again is a new announcement.
+  state.SetLastCopy(CopyOutcome::kCopied, "/mnt/backup/report.txt");
+  const Announcement first = ViewOf(state).announcement;
+  state.SetLastCopy(CopyOutcome::kCopied, "/mnt/backup/report.txt");
+  EXPECT_EQ(ViewOf(state).announcement.text, first.text);
+  EXPECT_NE(ViewOf(state).announcement.serial, first.serial);
+}
+
+// "To" is heard with the target it will choose, whole, as the label shows it.
+TEST(WindowViewTest, ToIsDescribedByTheTarget) {
+  MainWindowState state(testing::Native("/data"));
+  state.SetTargetText(testing::Native("/mnt/backup/a folder name too long for the label"));
+  const WindowView view = ViewOf(state);
+  EXPECT_EQ(DescriptionText(layout::Named("Button3"), view),
+            testing::Native("/mnt/backup/a folder name too long for the label"));
+  EXPECT_EQ(DescriptionText(layout::Named("Button2"), view), "");
+}
+
+// The chain's folders and the subfolders below them are told apart by their level.
+TEST(ChooserViewTest, EachFolderRowIsHeardWithItsLevel) {
+  const FolderList list(
+      testing::Native("/data/reports"),
+      std::make_shared<const std::vector<std::string>>(std::vector<std::string>{"2024", "2025"}));
+  std::vector<std::string> levels;
+  for (std::size_t row = 0; row < list.Size(); ++row) {
+    levels.push_back(FolderRowDescription(list, row));
+  }
+  EXPECT_EQ(levels,
+            (std::vector<std::string>{"level 1", "level 2", "level 3", "level 4", "level 4"}));
+  const FolderList unlisted(testing::Native("/data"), nullptr, "Permission denied");
+  EXPECT_EQ(FolderRowDescription(unlisted, 2), "");  // the row that says why
 }
 
 TEST(ChooserViewTest, ListsTheDrivesAndTheFolderOnceListed) {

@@ -441,6 +441,14 @@ def run(exe_given, probe_exe, run_unseen_exe, prefix, report, keep):
     report.check("expanded: the copy button is described by the whole source",
                  button1 is not None and button1["description"] == windows_path(big),
                  f"{button1!r}")
+    button3 = controls.get("Button3")
+    report.check("expanded: 'To' is described by the target",
+                 button3 is not None and button3["description"] == wanted["Label1"],
+                 f"{button3!r}")
+    button4 = controls.get("Button4")
+    report.check("expanded: Auto Execute's DONE is its description",
+                 button4 is not None and (button4["text"] != "DONE" or
+                                          button4["description"] == "DONE"), f"{button4!r}")
     items = dir_list["items"] if dir_list else []
     report.check("the folder list shows the chain down to the target folder, then 'sub'",
                  items[-2:] == ["target folder", "sub"] and items[0] == "Z:\\",
@@ -471,6 +479,25 @@ def run(exe_given, probe_exe, run_unseen_exe, prefix, report, keep):
     report.check("a double-click on the about text's border collapses the window",
                  x_geometry(env, wid)[3] == COLLAPSED_HEIGHT - top - frame,
                  f"client area {x_geometry(env, wid)[2:]}")
+
+    # By the keyboard: Enter, then Escape, on the about text folds the window as well.
+    for key_name in ("Return", "Escape"):
+        click_centre(env, wid, table.in_window("Button3"))
+        wait_for_control(wine, probe_exe, "Memo1", lambda c: c["visible"])
+        memo = controls_by_name(wine.probe(probe_exe, "window")).get("Memo1")
+        if memo is not None:
+            panel = table.in_window(table.rows["Memo1"]["parent"])
+            click(env, wid, panel[0] + memo["left"] + memo["width"] // 2,
+                  panel[1] + memo["top"] + memo["height"] // 2)
+            xdotool(env, "windowfocus", "--sync", str(wid))
+            xdotool(env, "key", key_name, check=True)
+            deadline = time.monotonic() + SETTING_TIMEOUT_S
+            while x_geometry(env, wid)[3] != COLLAPSED_HEIGHT - top - frame and \
+                    time.monotonic() < deadline:
+                time.sleep(0.1)
+        report.check(f"{key_name} on the about text collapses the window",
+                     x_geometry(env, wid)[3] == COLLAPSED_HEIGHT - top - frame,
+                     f"client area {x_geometry(env, wid)[2:]}")
 
     # Closed as a window manager closes it: source and target saved.
     send_wm_delete(display_name, wid)

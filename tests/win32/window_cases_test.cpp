@@ -77,6 +77,18 @@ class Win32Window final : public testing::WindowDriver {
     Pump(*form_);
   }
 
+  // The key goes through the window's message loop, as a person's does.
+  void Press(std::string_view control, Key key) override {
+    HWND window = Control(control);
+    ::SetFocus(window);
+    const WPARAM code = key == Key::kEnter ? VK_RETURN : VK_ESCAPE;
+    const UINT scan = ::MapVirtualKeyW(static_cast<UINT>(code), MAPVK_VK_TO_VSC);
+    ::PostMessageW(window, WM_KEYDOWN, code, static_cast<LPARAM>(1 | (scan << 16)));
+    ::PostMessageW(window, WM_KEYUP, code,
+                   static_cast<LPARAM>(1 | (scan << 16) | (1u << 30) | (1u << 31)));
+    Pump(*form_);
+  }
+
   std::string Text(std::string_view control) override {
     HWND window = Control(control);
     const int length = ::GetWindowTextLengthW(window);

@@ -21,8 +21,7 @@ FolderAnswer Visit(const std::string& folder) {
   answer.folder = folder;
   Result<std::vector<std::string>> names = ListSubfolders(folder);
   if (!names) {
-    (KindOfPath(folder) == PathKind::kFolder ? answer.listing_error : answer.error) =
-        names.Error();
+    (KindOfPath(folder) == PathKind::kFolder ? answer.listing_error : answer.error) = names.Error();
     return answer;
   }
   std::erase_if(*names, IsHidden);

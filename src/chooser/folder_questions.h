@@ -36,7 +36,7 @@ struct FolderAnswer {
   bool in_time = true;  // false: no answer came within the time limit, the rest is empty
   // The folder that answered: the one asked, or for a drive whose last folder has gone its root.
   std::string folder = {};
-  std::vector<std::string> subfolders = {};  // sorted, without hidden ones
+  std::vector<std::string> subfolders = {};         // sorted, without hidden ones
   std::optional<SystemError> error = std::nullopt;  // why it cannot be opened; none when it can
   // Why its subfolders could not be listed although it is there to stand in (one that may be
   // entered but not read, a listing that broke off on a damaged disk); none when they were.

@@ -33,7 +33,7 @@ template <typename T>
 class [[nodiscard]] Result {
  public:
   Result(T value) : value_(std::in_place_index<0>, std::move(value)) {}  // NOLINT: implicit
-  Result(SystemError error)                                               // NOLINT: implicit
+  Result(SystemError error)                                              // NOLINT: implicit
       : value_(std::in_place_index<1>, std::move(error)) {}
 
   bool Ok() const { return value_.index() == 0; }

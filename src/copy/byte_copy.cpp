@@ -40,13 +40,13 @@ ByteCopyOutcome Failed(std::string reason) {
   return Failed(SystemError::Because(std::move(reason)));
 }
 
-ByteCopyOutcome FailedOutput(const ReplacementFile& output) {
+ByteCopyOutcome FailedOutput(const SystemError& error) {
   ByteCopyOutcome outcome =
-      Failed(output.Error() == kDestinationReplacedMeanwhile
+      Failed(error.code == kDestinationReplacedMeanwhile
                  ? SystemError::Because(
                        "another program saved a new version of the destination during the copy")
-                 : SystemError{output.Error()});
-  outcome.name_taken = output.NameTaken();
+                 : error);
+  outcome.name_taken = IsNameTaken(error);
   return outcome;
 }
 
@@ -69,8 +69,10 @@ ByteCopyOutcome Unfinished(ByteCopyOutcome outcome, const ReplacementFile& outpu
 
 // Where the folder takes no temporary file from us but the file itself may be written, the
 // copy overwrites it in place, as a plain copy would, rather than fail.
-bool OpenOutput(ReplacementFile& output) {
-  return output.Open() || (output.MayWriteInPlaceInstead() && output.OpenInPlace());
+Result<void> OpenOutput(ReplacementFile& output) {
+  Result<void> opened = output.Open();
+  if (opened || !output.MayWriteInPlaceInstead()) return opened;
+  return output.OpenInPlace();
 }
 
 // A block for reads straight from a disk: aligned as they need.
@@ -227,23 +229,23 @@ ByteCopyOutcome CopyBlocks(SourceFile& input, ReplacementFile& output, ProgressS
     if (!got) return Failed(got.Error());
     if (*got == 0) break;
     const std::size_t size = *got;
-    const std::int64_t written = options.write_block ? options.write_block(output, buffer, size)
-                                                     : output.Write(buffer, size);
-    if (written < 0) return FailedOutput(output);
-    if (static_cast<std::size_t>(written) != size) {
-      return Failed("the disk took only part of a block");
-    }
+    const Result<std::size_t> written = options.write_block
+                                            ? options.write_block(output, buffer, size)
+                                            : output.Write(buffer, size);
+    if (!written) return FailedOutput(written.Error());
+    if (*written != size) return Failed("the disk took only part of a block");
     copied += size;
-    if (!options.skip_flush && copied % kWriteBehind == 0 &&
-        !output.WriteBehind(copied, kWriteBehind)) {
-      return FailedOutput(output);
+    if (!options.skip_flush && copied % kWriteBehind == 0) {
+      if (Result<void> sent = output.WriteBehind(copied, kWriteBehind); !sent) {
+        return FailedOutput(sent.Error());
+      }
     }
     if (!progress.Report(copied)) return {CopyResult::kCancelled};
   }
   if (options.for_move) {
     // Only a copy as long as the source is now may stand in for it.
-    const std::optional<std::uint64_t> written = output.WrittenSize();
-    if (!written) return FailedOutput(output);
+    const Result<std::uint64_t> written = output.WrittenSize();
+    if (!written) return FailedOutput(written.Error());
     const Result<FileSnapshot> now = input.Snapshot();
     if (!now) return Failed(now.Error());
     if (*written != copied || now->size != copied) {
@@ -281,12 +283,14 @@ ByteCopyOutcome CopyFileBytes(const std::string& source, const std::string& dest
 
   ReplacementFile output(destination, TemporaryFile::kUnnamedWherePossible, options.existing);
   if (options.skip_flush) output.SkipFlushesForMeasuring();
-  if (!OpenOutput(output)) return FailedOutput(output);
+  if (Result<void> opened = OpenOutput(output); !opened) return FailedOutput(opened.Error());
   // Up until the copy is on disk and checked; closed before an unfinished copy's file goes.
   ProgressScope progress(options.progress, at_start->size);
   const ByteCopyOutcome copied = CopyBlocks(input, output, progress, options);
   if (copied.result != CopyResult::kCompleted) return Unfinished(copied, output);
-  if (!output.Commit()) return Unfinished(FailedOutput(output), output);
+  if (Result<void> committed = output.Commit(); !committed) {
+    return Unfinished(FailedOutput(committed.Error()), output);
+  }
 
   ByteCopyOutcome outcome{.result = CopyResult::kCompleted, .source = *at_start};
   if (options.for_move && !options.skip_move_check) {

@@ -37,7 +37,9 @@ void Copy(benchmark::State& state, bool flushed) {
     state.PauseTiming();
     ::unlink(destination.c_str());
     if (copy.result != CopyResult::kCompleted) {
-      state.SkipWithError(("copy to " + destination + " failed: " + copy.reason).c_str());
+      state.SkipWithError(
+          ("copy to " + destination + " failed: " + (copy.reason ? copy.reason->Text() : ""))
+              .c_str());
       break;
     }
     state.ResumeTiming();

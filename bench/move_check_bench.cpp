@@ -47,7 +47,7 @@ void Move(benchmark::State& state, bool checked) {
     const ByteCopyOutcome copy =
         CopyFileBytes(source, destination, {.for_move = true, .skip_move_check = !checked});
     const bool moved =
-        copy.result == CopyResult::kCompleted && copy.keep_source.empty() &&
+        copy.result == CopyResult::kCompleted && !copy.keep_source &&
         RemoveFileIfUnchanged(source, *copy.source).result == RemoveOutcome::Result::kRemoved;
     state.PauseTiming();
     if (!moved || std::rename(destination.c_str(), source.c_str()) != 0 || !ReadWhole(source)) {

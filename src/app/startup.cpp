@@ -49,11 +49,11 @@ void MoveChooserToTarget(MainWindowState& state, const Services& services) {
   const std::optional<FolderAnswer> answer = asked.TakeWithin(services.drive_time_limit);
   if (!answer) {
     throw InputOutputError("Cannot open the folder " + target + ": " +
-                           NoAnswerReason(services.drive_time_limit));
+                           NoAnswerError(services.drive_time_limit).Text());
   }
   // One that cannot be opened says why as the move itself finds it.
   MoveChooserFolder(state, answer->folder);
-  if (answer->error.empty() && !answer->folder.empty()) {
+  if (!answer->error && !answer->folder.empty()) {
     state.SetListing(ListingOf(state.ChooserFolder(), *answer));
   }
 }

@@ -8,23 +8,22 @@ namespace tarnwick {
 
 void MoveChooserFolder(MainWindowState& state, const std::string& folder) {
   if (folder.empty() || folder == state.ChooserFolder()) return;
-  std::string why;
-  if (!ChangeCurrentFolder(folder, &why)) {
-    throw InputOutputError("Cannot open the folder " + folder + ": " + why);
+  if (const Result<void> changed = ChangeCurrentFolder(folder); !changed) {
+    throw InputOutputError("Cannot open the folder " + folder + ": " + changed.Error().Text());
   }
-  auto now = CurrentFolder(&why);
-  if (!now) throw InputOutputError("Cannot read the current folder: " + why);
+  Result<std::string> now = CurrentFolder();
+  if (!now) throw InputOutputError("Cannot read the current folder: " + now.Error().Text());
   state.SetChooserFolder(*now);
   state.SetTargetText(std::move(*now));
 }
 
 std::string StartFolder() {
-  std::string why;
-  if (auto folder = CurrentFolder(&why)) return std::move(*folder);
+  if (Result<std::string> folder = CurrentFolder()) return std::move(*folder);
   // Removed under us: the root ("/", or the current drive's root on Windows) is always there.
   const std::string root(1, kPreferredSeparator);
-  ChangeCurrentFolder(root, &why);
-  return CurrentFolder(&why).value_or(root);
+  if (!ChangeCurrentFolder(root)) return root;
+  Result<std::string> now = CurrentFolder();
+  return now ? std::move(*now) : root;
 }
 
 }  // namespace tarnwick

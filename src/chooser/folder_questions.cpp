@@ -19,11 +19,9 @@ bool IsHidden(const std::string& name) { return !name.empty() && name.front() ==
 FolderAnswer Visit(const std::string& folder) {
   FolderAnswer answer;
   answer.folder = folder;
-  std::string why;
-  auto names = ListSubfolders(folder, &why);
+  Result<std::vector<std::string>> names = ListSubfolders(folder);
   if (!names) {
-    (KindOfPath(folder) == PathKind::kFolder ? answer.listing_error : answer.error) =
-        std::move(why);
+    (KindOfPath(folder) == PathKind::kFolder ? answer.listing_error : answer.error) = names.Error();
     return answer;
   }
   std::erase_if(*names, IsHidden);
@@ -72,23 +70,23 @@ FolderAnswer AnswerOf(const FolderQuestion& question) {
       }
     }
   } catch (const std::exception& error) {
-    return {.folder = question.folder, .error = error.what()};
+    return {.folder = question.folder, .error = SystemError::Because(error.what())};
   } catch (...) {
-    return {.folder = question.folder, .error = "Unexpected error"};
+    return {.folder = question.folder, .error = SystemError::Because("Unexpected error")};
   }
   return {};
 }
 
 FolderListing ListingOf(std::string folder, const FolderAnswer& answer) {
-  std::string why = answer.error.empty() ? answer.listing_error : answer.error;
-  if (!why.empty()) return {std::move(folder), nullptr, std::move(why)};
+  const std::optional<SystemError>& why = answer.error ? answer.error : answer.listing_error;
+  if (why) return {std::move(folder), nullptr, why};
   return {std::move(folder), std::make_shared<const std::vector<std::string>>(answer.subfolders)};
 }
 
-std::string NoAnswerReason(std::chrono::milliseconds limit) {
+SystemError NoAnswerError(std::chrono::milliseconds limit) {
   const auto seconds = std::chrono::ceil<std::chrono::seconds>(limit).count();
-  return "its drive did not answer within " + std::to_string(seconds) +
-         (seconds == 1 ? " second" : " seconds");
+  return SystemError::Because("its drive did not answer within " + std::to_string(seconds) +
+                              (seconds == 1 ? " second" : " seconds"));
 }
 
 }  // namespace tarnwick

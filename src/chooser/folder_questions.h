@@ -5,10 +5,12 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/drives.h"
+#include "platform/result.h"
 #include "state/main_window_state.h"
 
 namespace tarnwick {
@@ -34,11 +36,11 @@ struct FolderAnswer {
   bool in_time = true;  // false: no answer came within the time limit, the rest is empty
   // The folder that answered: the one asked, or for a drive whose last folder has gone its root.
   std::string folder = {};
-  std::vector<std::string> subfolders = {};  // sorted, without hidden ones
-  std::string error = {};                    // why it cannot be opened; empty when it can
+  std::vector<std::string> subfolders = {};         // sorted, without hidden ones
+  std::optional<SystemError> error = std::nullopt;  // why it cannot be opened; none when it can
   // Why its subfolders could not be listed although it is there to stand in (one that may be
-  // entered but not read, a listing that broke off on a damaged disk); empty when they were.
-  std::string listing_error = {};
+  // entered but not read, a listing that broke off on a damaged disk); none when they were.
+  std::optional<SystemError> listing_error = std::nullopt;
   std::string label = {};  // kLabel
 };
 
@@ -51,7 +53,7 @@ using FolderAnswerer = FolderAnswer (*)(const FolderQuestion& question);
 FolderListing ListingOf(std::string folder, const FolderAnswer& answer);
 
 // Why a folder whose drive gave no answer in time cannot be opened.
-std::string NoAnswerReason(std::chrono::milliseconds limit);
+SystemError NoAnswerError(std::chrono::milliseconds limit);
 
 // Asks questions off the window's thread; each answer comes back through FolderAnswered
 // (commands/selection.h), as not in time when the drive took longer than its time limit.

@@ -7,7 +7,6 @@
 #include "platform/event_log.h"
 #include "platform/path_text.h"
 #include "platform/source_file.h"
-#include "platform/system_error.h"
 #include "platform/user_config.h"
 #include "settings/settings_file.h"
 
@@ -34,15 +33,16 @@ EventType EventOf(CopyOutcome outcome) {
 }
 
 void Warn(const Services& services, CopyOutcome outcome, const std::string& text,
-          std::string reason) {
+          const std::optional<SystemError>& reason) {
   services.message_boxes.Show({MessageIcon::kWarning, copy_message::kWarningCaption, text,
-                               Answer::kYes, std::move(reason), EventOf(outcome)});
+                               Answer::kYes, reason ? reason->Text() : std::string(),
+                               EventOf(outcome)});
 }
 
 // Why a completed move's source stays, or nothing when it was deleted.
-std::optional<std::string> RemoveMovedSource(const std::string& source,
+std::optional<SystemError> RemoveMovedSource(const std::string& source,
                                              const ByteCopyOutcome& copy) {
-  if (!copy.keep_source.empty()) return copy.keep_source;
+  if (copy.keep_source) return copy.keep_source;
   // Only the file that was copied, as it was copied: a version saved under the source's name
   // during the copy, or an edit made to it meanwhile, exists nowhere else.
   const RemoveOutcome removed = RemoveFileIfUnchanged(source, *copy.source);
@@ -50,13 +50,13 @@ std::optional<std::string> RemoveMovedSource(const std::string& source,
     case RemoveOutcome::Result::kRemoved:
       return std::nullopt;
     case RemoveOutcome::Result::kChanged:
-      return "it changed during the copy";
+      return SystemError::Because("it changed during the copy");
     case RemoveOutcome::Result::kNotGone:
-      return "it was still there after its deletion";
+      return SystemError::Because("it was still there after its deletion");
     case RemoveOutcome::Result::kFailed:
       break;
   }
-  return SystemErrorText(removed.error);
+  return removed.error;
 }
 
 // Tells the user what became of a copy and, for a move, deletes the source.

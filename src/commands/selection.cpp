@@ -30,8 +30,8 @@ void Ask(MainWindowState& state, const Services& services, const FolderQuestion&
   }
 }
 
-[[noreturn]] void CannotOpen(const std::string& folder, const std::string& why) {
-  throw InputOutputError("Cannot open the folder " + folder + ": " + why);
+[[noreturn]] void CannotOpen(const std::string& folder, const SystemError& why) {
+  throw InputOutputError("Cannot open the folder " + folder + ": " + why.Text());
 }
 
 }  // namespace
@@ -127,7 +127,7 @@ void FolderAnswered(MainWindowState& state, const Services& services,
       if (state.ChooserFolder() != question.folder) return;
       // Asked once per folder: a folder that cannot be listed shows its chain and why.
       if (!answer.in_time) {
-        const std::string why = NoAnswerReason(services.drive_time_limit);
+        const SystemError why = NoAnswerError(services.drive_time_limit);
         state.SetListing({question.folder, nullptr, why});
         CannotOpen(question.folder, why);
       }
@@ -135,8 +135,8 @@ void FolderAnswered(MainWindowState& state, const Services& services,
       return;
     case Purpose::kOpen:
     case Purpose::kDrive:
-      if (!answer.in_time) CannotOpen(question.folder, NoAnswerReason(services.drive_time_limit));
-      if (!answer.error.empty()) CannotOpen(answer.folder, answer.error);
+      if (!answer.in_time) CannotOpen(question.folder, NoAnswerError(services.drive_time_limit));
+      if (answer.error) CannotOpen(answer.folder, *answer.error);
       // A folder that opens but does not list is still one to stand in, and the list says why.
       MoveChooserFolder(state, answer.folder);
       state.SetListing(ListingOf(state.ChooserFolder(), answer));

@@ -6,8 +6,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/system_error.h"
-
 namespace tarnwick {
 
 namespace {
@@ -35,18 +33,20 @@ constexpr std::uint64_t kWriteBehind = 4u << 20;
 // A move's check reads the two files in large blocks: the 2048-byte rule is the copy's.
 constexpr std::size_t kCheckBlock = 1u << 20;
 
-ByteCopyOutcome Failed(std::string reason) {
+ByteCopyOutcome Failed(SystemError reason) {
   return {.result = CopyResult::kFailed, .reason = std::move(reason)};
 }
+ByteCopyOutcome Failed(std::string reason) {
+  return Failed(SystemError::Because(std::move(reason)));
+}
 
-ByteCopyOutcome FailedSystemCall() { return Failed(SystemErrorText(LastSystemError())); }
-
-ByteCopyOutcome FailedOutput(const ReplacementFile& output) {
+ByteCopyOutcome FailedOutput(const SystemError& error) {
   ByteCopyOutcome outcome =
-      Failed(output.Error() == kDestinationReplacedMeanwhile
-                 ? "another program saved a new version of the destination during the copy"
-                 : SystemErrorText(output.Error()));
-  outcome.name_taken = output.NameTaken();
+      Failed(error.code == kDestinationReplacedMeanwhile
+                 ? SystemError::Because(
+                       "another program saved a new version of the destination during the copy")
+                 : error);
+  outcome.name_taken = IsNameTaken(error);
   return outcome;
 }
 
@@ -58,7 +58,7 @@ ByteCopyOutcome Unfinished(ByteCopyOutcome outcome, const ReplacementFile& outpu
       break;
     case ReplacementFile::Left::kIncomplete:
       outcome.result = CopyResult::kIncomplete;
-      if (outcome.reason.empty()) outcome.reason = "the copy was stopped";
+      if (!outcome.reason) outcome.reason = SystemError::Because("the copy was stopped");
       break;
     case ReplacementFile::Left::kNewContents:
       outcome.result = CopyResult::kUnconfirmed;
@@ -69,8 +69,10 @@ ByteCopyOutcome Unfinished(ByteCopyOutcome outcome, const ReplacementFile& outpu
 
 // Where the folder takes no temporary file from us but the file itself may be written, the
 // copy overwrites it in place, as a plain copy would, rather than fail.
-bool OpenOutput(ReplacementFile& output) {
-  return output.Open() || (output.MayWriteInPlaceInstead() && output.OpenInPlace());
+Result<void> OpenOutput(ReplacementFile& output) {
+  Result<void> opened = output.Open();
+  if (opened || !output.MayWriteInPlaceInstead()) return opened;
+  return output.OpenInPlace();
 }
 
 // A block for reads straight from a disk: aligned as they need.
@@ -87,21 +89,19 @@ class StorageBlock {
   char* data_;
 };
 
-struct Chunk {
-  std::int64_t size = 0;  // -1 on failure
-  int error = 0;          // then the system's error code
-};
+// Bytes read into a block.
+using Chunk = Result<std::size_t>;
 
 // Reads until `size` bytes are in or the file ends.
 Chunk ReadFully(SourceFile& file, char* buffer, std::size_t size) {
   std::size_t total = 0;
   while (total < size) {
-    const std::int64_t got = file.Read(buffer + total, size - total);
-    if (got < 0) return {-1, LastSystemError()};
-    total += static_cast<std::size_t>(got);
-    if (got == 0 || (file.ReadsStraightFromDisk() && total < size)) break;
+    const Result<std::size_t> got = file.Read(buffer + total, size - total);
+    if (!got) return got.Error();
+    total += *got;
+    if (*got == 0 || (file.ReadsStraightFromDisk() && total < size)) break;
   }
-  return {static_cast<std::int64_t>(total)};
+  return total;
 }
 
 // Reads a file from its start to its end in a thread of its own, a few blocks ahead of the one
@@ -120,8 +120,8 @@ class ReadAhead {
   ReadAhead(const ReadAhead&) = delete;
   ReadAhead& operator=(const ReadAhead&) = delete;
 
-  // The next block, which stays put until the following call: its size (0 at the end, -1 on
-  // failure) and where it is.
+  // The next block, which stays put until the following call: its size (0 at the end) and where
+  // it is.
   Chunk Next(const char*& data) {
     std::unique_lock<std::mutex> lock(mutex_);
     if (holding_) ++taken_;
@@ -147,22 +147,22 @@ class ReadAhead {
         if (stopping_) return;
         slot = read_ % kAhead;
       }
-      const Chunk chunk = ended ? Chunk{0} : ReadFully(file_, blocks_[slot].data(), kCheckBlock);
-      ended = file_.ReadsStraightFromDisk() && chunk.size >= 0 &&
-              static_cast<std::size_t>(chunk.size) < kCheckBlock;
+      const Chunk chunk =
+          ended ? Chunk{std::size_t{0}} : ReadFully(file_, blocks_[slot].data(), kCheckBlock);
+      ended = file_.ReadsStraightFromDisk() && chunk && *chunk < kCheckBlock;
       {
         const std::lock_guard<std::mutex> lock(mutex_);
         sizes_[slot] = chunk;
         ++read_;
       }
       changed_.notify_all();
-      if (chunk.size <= 0) return;
+      if (!chunk || *chunk == 0) return;
     }
   }
 
   SourceFile& file_;
   StorageBlock blocks_[kAhead];
-  Chunk sizes_[kAhead];
+  std::vector<Chunk> sizes_ = std::vector<Chunk>(kAhead, std::size_t{0});
   std::mutex mutex_;
   std::condition_variable changed_;
   std::size_t read_ = 0;   // blocks read so far
@@ -178,28 +178,29 @@ class ReadAhead {
 // A file system with coarse times (FAT, exFAT) hides an edit made in the same second, a failing
 // stick or share can spoil a copy on its way, and another client of a share can change the
 // source behind this machine's back; each shows here. Where a volume keeps its file numbers,
-// both names must also still lead to the files that were copied. Empty when all holds, else why
+// both names must also still lead to the files that were copied. None when all holds, else why
 // not.
-std::string DifferenceFrom(const std::string& source, const FileSnapshot& copied_source,
-                           const std::string& destination, const FileSnapshot& copy) {
+std::optional<SystemError> DifferenceFrom(const std::string& source,
+                                          const FileSnapshot& copied_source,
+                                          const std::string& destination,
+                                          const FileSnapshot& copy) {
   SourceFile written;
-  if (!written.OpenFromStorage(destination)) return SystemErrorText(LastSystemError());
+  if (Result<void> opened = written.OpenFromStorage(destination); !opened) return opened.Error();
   const Result<FileSnapshot> copy_now = written.Snapshot();
-  if (!copy_now) return copy_now.Error().Text();
+  if (!copy_now) return copy_now.Error();
   if (copy_now->stable_identity && !copy_now->SameFileNumberAs(copy)) {
-    return "the copy was replaced before it could be checked";
+    return SystemError::Because("the copy was replaced before it could be checked");
   }
   SourceFile original;
-  if (!original.OpenFromStorage(source)) {
-    const int error = LastSystemError();
+  if (Result<void> opened = original.OpenFromStorage(source); !opened) {
     const Result<std::optional<FileSnapshot>> named = LookUp(source);
-    if (named && !named->has_value()) return "it changed during the copy";
-    return SystemErrorText(error);
+    if (named && !named->has_value()) return SystemError::Because("it changed during the copy");
+    return opened.Error();
   }
   const Result<FileSnapshot> source_now = original.Snapshot();
-  if (!source_now) return source_now.Error().Text();
+  if (!source_now) return source_now.Error();
   if (source_now->stable_identity && !source_now->SameFileNumberAs(copied_source)) {
-    return "it changed during the copy";
+    return SystemError::Because("it changed during the copy");
   }
   // Both are read ahead, each in a thread of its own, while what came is compared.
   ReadAhead copied_blocks(written);
@@ -208,14 +209,13 @@ std::string DifferenceFrom(const std::string& source, const FileSnapshot& copied
     const char* from_copy = nullptr;
     const char* from_source = nullptr;
     const Chunk copied = copied_blocks.Next(from_copy);
-    if (copied.size < 0) return SystemErrorText(copied.error);
+    if (!copied) return copied.Error();
     const Chunk original_block = source_blocks.Next(from_source);
-    if (original_block.size < 0) return SystemErrorText(original_block.error);
-    if (original_block.size != copied.size ||
-        std::memcmp(from_source, from_copy, static_cast<std::size_t>(copied.size)) != 0) {
-      return "the copy, read back, differs from it";
+    if (!original_block) return original_block.Error();
+    if (*original_block != *copied || std::memcmp(from_source, from_copy, *copied) != 0) {
+      return SystemError::Because("the copy, read back, differs from it");
     }
-    if (copied.size == 0) return {};
+    if (*copied == 0) return std::nullopt;
   }
 }
 
@@ -225,27 +225,29 @@ ByteCopyOutcome CopyBlocks(SourceFile& input, ReplacementFile& output, ProgressS
   char buffer[kCopyBlockSize];
   std::uint64_t copied = 0;
   for (;;) {
-    const std::int64_t got = input.Read(buffer, sizeof buffer);
-    if (got < 0) return FailedSystemCall();
-    if (got == 0) break;
-    const auto size = static_cast<std::size_t>(got);
-    const std::int64_t written = options.write_block ? options.write_block(output, buffer, size)
-                                                     : output.Write(buffer, size);
-    if (written < 0) return FailedOutput(output);
-    if (written != got) return Failed("the disk took only part of a block");
+    const Result<std::size_t> got = input.Read(buffer, sizeof buffer);
+    if (!got) return Failed(got.Error());
+    if (*got == 0) break;
+    const std::size_t size = *got;
+    const Result<std::size_t> written = options.write_block
+                                            ? options.write_block(output, buffer, size)
+                                            : output.Write(buffer, size);
+    if (!written) return FailedOutput(written.Error());
+    if (*written != size) return Failed("the disk took only part of a block");
     copied += size;
-    if (!options.skip_flush && copied % kWriteBehind == 0 &&
-        !output.WriteBehind(copied, kWriteBehind)) {
-      return FailedOutput(output);
+    if (!options.skip_flush && copied % kWriteBehind == 0) {
+      if (Result<void> sent = output.WriteBehind(copied, kWriteBehind); !sent) {
+        return FailedOutput(sent.Error());
+      }
     }
     if (!progress.Report(copied)) return {CopyResult::kCancelled};
   }
   if (options.for_move) {
     // Only a copy as long as the source is now may stand in for it.
-    const std::optional<std::uint64_t> written = output.WrittenSize();
-    if (!written) return FailedOutput(output);
+    const Result<std::uint64_t> written = output.WrittenSize();
+    if (!written) return FailedOutput(written.Error());
     const Result<FileSnapshot> now = input.Snapshot();
-    if (!now) return Failed(now.Error().Text());
+    if (!now) return Failed(now.Error());
     if (*written != copied || now->size != copied) {
       return Failed("the source changed its length during the copy");
     }
@@ -259,7 +261,7 @@ ByteCopyOutcome CopyFileBytes(const std::string& source, const std::string& dest
                               const ByteCopyOptions& options) {
   const Result<std::optional<FileSnapshot>> named = LookUp(source);
   // A source that cannot be looked at is not a missing one: the reason says why.
-  if (!named) return Failed(named.Error().Text());
+  if (!named) return Failed(named.Error());
   if (!*named || (*named)->kind == FileKind::kFolder) return {CopyResult::kSourceMissing};
   // A pipe or a device could block for ever or never end.
   if ((*named)->kind != FileKind::kRegular) return Failed("it is not a regular file");
@@ -271,22 +273,24 @@ ByteCopyOutcome CopyFileBytes(const std::string& source, const std::string& dest
   }
 
   SourceFile input;
-  if (!input.Open(source)) return FailedSystemCall();
+  if (Result<void> opened = input.Open(source); !opened) return Failed(opened.Error());
   // The name may have been given to another file since it was looked at.
   const Result<FileSnapshot> at_start = input.Snapshot();
-  if (!at_start) return Failed(at_start.Error().Text());
+  if (!at_start) return Failed(at_start.Error());
   if (!at_start->SameFileAs(**named) || at_start->kind != FileKind::kRegular) {
     return Failed("it was replaced as it was opened");
   }
 
   ReplacementFile output(destination, TemporaryFile::kUnnamedWherePossible, options.existing);
   if (options.skip_flush) output.SkipFlushesForMeasuring();
-  if (!OpenOutput(output)) return FailedOutput(output);
+  if (Result<void> opened = OpenOutput(output); !opened) return FailedOutput(opened.Error());
   // Up until the copy is on disk and checked; closed before an unfinished copy's file goes.
   ProgressScope progress(options.progress, at_start->size);
   const ByteCopyOutcome copied = CopyBlocks(input, output, progress, options);
   if (copied.result != CopyResult::kCompleted) return Unfinished(copied, output);
-  if (!output.Commit()) return Unfinished(FailedOutput(output), output);
+  if (Result<void> committed = output.Commit(); !committed) {
+    return Unfinished(FailedOutput(committed.Error()), output);
+  }
 
   ByteCopyOutcome outcome{.result = CopyResult::kCompleted, .source = *at_start};
   if (options.for_move && !options.skip_move_check) {

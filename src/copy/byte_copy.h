@@ -49,12 +49,11 @@ struct ByteCopyOutcome {
   // The source as it was when the copy began to read it; a move deletes it only if its path
   // still names exactly this, unchanged.
   std::optional<FileSnapshot> source = std::nullopt;
-  // Why a copy failed or is unconfirmed, in the system's words where it has some: for a log,
-  // not for the window.
-  std::string reason = {};
+  // Why a copy failed or is unconfirmed: for a log, not for the window.
+  std::optional<SystemError> reason = std::nullopt;
   // Why a completed move must keep its source: the copy, read back, does not hold what the
-  // source holds now, or either name leads to another file. Empty when the source may go.
-  std::string keep_source = {};
+  // source holds now, or either name leads to another file. None when the source may go.
+  std::optional<SystemError> keep_source = std::nullopt;
   // The copy failed because a file had, or took, the destination's name.
   bool name_taken = false;
 };

@@ -13,6 +13,6 @@ namespace tarnwick {
 // Writes one block of a copy to `output`: output.Write(data, size) unless a test needs a disk
 // that fails, or a source that changes, at a chosen moment. Returns what Write returns.
 using BlockWriter =
-    std::function<std::int64_t(ReplacementFile& output, const char* data, std::size_t size)>;
+    std::function<Result<std::size_t>(ReplacementFile& output, const char* data, std::size_t size)>;
 
 }  // namespace tarnwick

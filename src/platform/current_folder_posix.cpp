@@ -1,7 +1,5 @@
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -9,20 +7,16 @@
 
 namespace tarnwick {
 
-std::optional<std::string> CurrentFolder(std::string* why) {
+Result<std::string> CurrentFolder() {
   std::error_code error;
   auto folder = std::filesystem::current_path(error);
-  if (error) {
-    *why = error.message();
-    return std::nullopt;
-  }
+  if (error) return SystemError{error.value()};
   return folder.string();
 }
 
-bool ChangeCurrentFolder(const std::string& folder, std::string* why) {
-  if (::chdir(folder.c_str()) == 0) return true;
-  *why = std::strerror(errno);
-  return false;
+Result<void> ChangeCurrentFolder(const std::string& folder) {
+  if (::chdir(folder.c_str()) != 0) return SystemError::Last();
+  return {};
 }
 
 }  // namespace tarnwick

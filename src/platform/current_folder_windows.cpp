@@ -65,16 +65,13 @@ std::wstring Resolved(std::wstring folder, const std::wstring& current) {
 
 }  // namespace
 
-std::optional<std::string> CurrentFolder(std::string* why) {
+Result<std::string> CurrentFolder() {
   const std::wstring folder = SystemCurrentFolder();
-  if (folder.empty()) {
-    *why = SystemErrorText(::GetLastError());
-    return std::nullopt;
-  }
+  if (folder.empty()) return SystemError::Last();
   return Utf8FromUtf16(folder);
 }
 
-bool ChangeCurrentFolder(const std::string& folder, std::string* why) {
+Result<void> ChangeCurrentFolder(const std::string& folder) {
   const std::wstring before = SystemCurrentFolder();
   Remember(before);
   const std::wstring target = Resolved(Utf16FromUtf8(folder), before);
@@ -83,12 +80,9 @@ bool ChangeCurrentFolder(const std::string& folder, std::string* why) {
     const QuietDriveErrors quiet;
     if (!::SetCurrentDirectoryW(target.c_str())) error = ::GetLastError();
   }
-  if (error != 0) {
-    *why = SystemErrorText(error);
-    return false;
-  }
+  if (error != 0) return SystemError{static_cast<int>(error)};
   Remember(SystemCurrentFolder());
-  return true;
+  return {};
 }
 
 }  // namespace tarnwick

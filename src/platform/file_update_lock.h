@@ -7,28 +7,31 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/result.h"
+
 namespace tarnwick {
 
 class FileUpdateLock {
  public:
   // Takes the lock for updating `path`, waiting while another process holds it, but no longer
   // than `timeout`. Once it is held, the file that `path` names stays as it is until the holder
-  // replaces it, even when a replace happened while this one waited.
-  FileUpdateLock(const std::string& path, std::chrono::milliseconds timeout);
+  // replaces it, even when a replace happened while this one waited. An error when the wait ran
+  // out (kLockedTooLong) or the file could not be reached. Taken, unguarded, on a file system
+  // that keeps no locks at all, where updates go on as they always did.
+  static Result<FileUpdateLock> Take(const std::string& path, std::chrono::milliseconds timeout);
   ~FileUpdateLock();  // lets go
+  FileUpdateLock(FileUpdateLock&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
+  FileUpdateLock& operator=(FileUpdateLock&&) = delete;
   FileUpdateLock(const FileUpdateLock&) = delete;
   FileUpdateLock& operator=(const FileUpdateLock&) = delete;
 
-  // False when the wait ran out or the file could not be reached. True, unguarded, on a file
-  // system that keeps no locks at all, where updates go on as they always did.
-  bool Acquired() const { return acquired_; }
-  // Why it was not acquired: the system's error code, or 0 when the wait ran out.
-  int Error() const { return error_; }
+  // Why a lock was not taken when the wait ran out.
+  static inline const char kLockedTooLong[] = "another program kept it locked";
 
  private:
-  std::intptr_t handle_ = -1;  // the system's handle of what is locked
-  bool acquired_ = false;
-  int error_ = 0;
+  explicit FileUpdateLock(std::intptr_t handle) : handle_(handle) {}
+
+  std::intptr_t handle_ = -1;  // the system's handle of what is locked; -1 for none
 };
 
 }  // namespace tarnwick

@@ -43,16 +43,14 @@ bool StillNamedBy(int fd, const std::string& path) {
 
 }  // namespace
 
-FileUpdateLock::FileUpdateLock(const std::string& path, std::chrono::milliseconds timeout) {
+Result<FileUpdateLock> FileUpdateLock::Take(const std::string& path,
+                                            std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   int fd = -1;
   for (;;) {
     if (fd < 0) {
       fd = OpenToLock(path);
-      if (fd < 0 && errno != EAGAIN) {
-        error_ = errno;
-        return;
-      }
+      if (fd < 0 && errno != EAGAIN) return SystemError::Last();
     }
     if (fd >= 0) {
       if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
@@ -64,19 +62,18 @@ FileUpdateLock::FileUpdateLock(const std::string& path, std::chrono::millisecond
       }
       if (errno != EWOULDBLOCK && errno != EINTR) {
         if (errno == ENOLCK || errno == EOPNOTSUPP) break;  // nothing to wait for here
-        error_ = errno;
+        const SystemError error = SystemError::Last();
         ::close(fd);
-        return;
+        return error;
       }
     }
     if (std::chrono::steady_clock::now() >= deadline) {
       if (fd >= 0) ::close(fd);
-      return;
+      return SystemError::Because(kLockedTooLong);
     }
     std::this_thread::sleep_for(kPause);
   }
-  handle_ = fd;
-  acquired_ = true;
+  return FileUpdateLock(fd);
 }
 
 FileUpdateLock::~FileUpdateLock() {

@@ -20,7 +20,8 @@ constexpr std::chrono::milliseconds kPause{10};
 
 }  // namespace
 
-FileUpdateLock::FileUpdateLock(const std::string& path, std::chrono::milliseconds timeout) {
+Result<FileUpdateLock> FileUpdateLock::Take(const std::string& path,
+                                            std::chrono::milliseconds timeout) {
   const QuietDriveErrors quiet;
   const std::wstring lock_path = Utf16FromUtf8(path + ".lock");
   const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -29,11 +30,7 @@ FileUpdateLock::FileUpdateLock(const std::string& path, std::chrono::millisecond
     const HANDLE lock =
         ::CreateFileW(lock_path.c_str(), GENERIC_READ | DELETE, 0, nullptr, OPEN_ALWAYS,
                       FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (lock != INVALID_HANDLE_VALUE) {
-      handle_ = reinterpret_cast<std::intptr_t>(lock);
-      acquired_ = true;
-      return;
-    }
+    if (lock != INVALID_HANDLE_VALUE) return FileUpdateLock(reinterpret_cast<std::intptr_t>(lock));
     const DWORD error = ::GetLastError();
     // Held, or let go of a moment ago and not yet deleted; anything else (no such folder, a
     // folder that takes no new file) will not pass by waiting.
@@ -42,11 +39,10 @@ FileUpdateLock::FileUpdateLock(const std::string& path, std::chrono::millisecond
                       (error == ERROR_ACCESS_DENIED &&
                        (::GetFileAttributesW(lock_path.c_str()) != INVALID_FILE_ATTRIBUTES ||
                         ::GetLastError() == ERROR_ACCESS_DENIED));
-    if (!held) {
-      error_ = static_cast<int>(error);
-      return;
+    if (!held) return SystemError{static_cast<int>(error)};
+    if (std::chrono::steady_clock::now() >= deadline) {
+      return SystemError::Because(kLockedTooLong);
     }
-    if (std::chrono::steady_clock::now() >= deadline) return;
     std::this_thread::sleep_for(kPause);
   }
 }

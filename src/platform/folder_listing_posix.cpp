@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "platform/folder_listing.h"
-#include "platform/system_error.h"
 
 namespace tarnwick {
 
@@ -20,12 +19,10 @@ struct CloseFolder {
 
 // Folders with a hundred thousand entries must stay quick, so the entry type comes from readdir
 // and only links and file systems that do not report a type cost a stat.
-std::optional<std::vector<std::string>> ListSubfolders(const std::string& folder,
-                                                       std::string* why) {
+Result<std::vector<std::string>> ListSubfolders(const std::string& folder) {
   const std::unique_ptr<DIR, CloseFolder> dir(::opendir(folder.c_str()));
   if (!dir) {
-    *why = SystemErrorText(errno);
-    return std::nullopt;
+    return SystemError::Last();
   }
   const int dir_fd = ::dirfd(dir.get());
   std::vector<std::string> names;
@@ -44,8 +41,7 @@ std::optional<std::vector<std::string>> ListSubfolders(const std::string& folder
     if (is_folder) names.emplace_back(name);
   }
   if (errno != 0) {
-    *why = SystemErrorText(errno);
-    return std::nullopt;
+    return SystemError::Last();
   }
   return names;
 }

@@ -8,8 +8,7 @@
 namespace tarnwick {
 
 // Hidden folders stay out of the list, as they do in the system's own folder views.
-std::optional<std::vector<std::string>> ListSubfolders(const std::string& folder,
-                                                       std::string* why) {
+Result<std::vector<std::string>> ListSubfolders(const std::string& folder) {
   std::vector<std::string> names;
   const std::wstring pattern = Utf16FromUtf8(WithTrailingSeparator(folder) + "*");
   WIN32_FIND_DATAW entry;
@@ -21,8 +20,7 @@ std::optional<std::vector<std::string>> ListSubfolders(const std::string& folder
     // An empty drive's root has not even "." in it.
     const DWORD error = ::GetLastError();
     if (error == ERROR_FILE_NOT_FOUND) return names;
-    *why = SystemErrorText(static_cast<int>(error));
-    return std::nullopt;
+    return SystemError{static_cast<int>(error)};
   }
   do {
     const std::wstring_view name = entry.cFileName;
@@ -34,8 +32,7 @@ std::optional<std::vector<std::string>> ListSubfolders(const std::string& folder
   const DWORD error = ::GetLastError();
   ::FindClose(search);
   if (error != ERROR_NO_MORE_FILES) {
-    *why = SystemErrorText(static_cast<int>(error));
-    return std::nullopt;
+    return SystemError{static_cast<int>(error)};
   }
   return names;
 }

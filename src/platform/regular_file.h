@@ -4,13 +4,15 @@
 
 #include <string>
 
+#include "platform/result.h"
+
 namespace tarnwick {
 
 struct RegularFileContents {
   enum class Status { kRead, kMissing, kFolder, kNotAFile, kFailed };
   Status status = Status::kFailed;
   std::string bytes;
-  int error = 0;  // kFailed: the system's error code
+  SystemError error = {};  // kFailed: why
 };
 
 // kMissing for no file at the path (a link to nowhere too), kFolder and kNotAFile for what is

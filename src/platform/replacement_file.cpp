@@ -29,17 +29,17 @@ ReplacementFile::ReplacementFile(std::string destination, TemporaryFile temporar
 
 ReplacementFile::~ReplacementFile() { Discard(); }
 
-bool ReplacementFile::Fail(int error) {
+SystemError ReplacementFile::Fail(int error) {
   if (error_ == 0) error_ = error;
   Discard();
-  return false;
+  return {error_};
 }
 
 void ReplacementFile::Discard() { steps::Discard(*native_); }
 
-bool ReplacementFile::NameTaken() const { return steps::IsNameTaken(error_); }
+bool IsNameTaken(const SystemError& error) { return steps::IsNameTaken(error.code); }
 
-bool ReplacementFile::Open() {
+Result<void> ReplacementFile::Open() {
   const std::int64_t started = steps::Now();
   if (const int error = steps::LookAtDestination(*native_, destination_, existing_)) {
     return Fail(error);
@@ -70,23 +70,23 @@ bool ReplacementFile::Open() {
       return Fail(refused);
     }
   }
-  return true;
+  return {};
 }
 
 // A new file in a folder that never lets a name go again: written under its own name at once,
 // as a plain copy would.
-bool ReplacementFile::OpenNewInPlace() {
+Result<void> ReplacementFile::OpenNewInPlace() {
   if (const int error = steps::CreateInPlace(*native_, destination_)) return Fail(error);
   in_place_ = true;
   left_ = Left::kIncomplete;  // a name there stays for good
-  return true;
+  return {};
 }
 
 bool ReplacementFile::MayWriteInPlaceInstead() const {
   return folder_refused_ && existing_.has_value() && !in_place_;
 }
 
-bool ReplacementFile::OpenInPlace() {
+Result<void> ReplacementFile::OpenInPlace() {
   if (!MayWriteInPlaceInstead()) return Fail(error_ != 0 ? error_ : steps::BadHandleError());
   // Not emptied: its old bytes go only as the new ones come.
   if (const int error = steps::OpenInPlace(*native_, destination_, *existing_)) {
@@ -96,48 +96,50 @@ bool ReplacementFile::OpenInPlace() {
   written_ = 0;
   in_place_ = true;
   error_ = 0;
-  return true;
+  return {};
 }
 
-std::int64_t ReplacementFile::Write(const char* data, std::size_t size) {
+Result<std::size_t> ReplacementFile::Write(const char* data, std::size_t size) {
   std::size_t stored = 0;
   if (const int error = steps::Write(*native_, data, size, stored)) {
     if (error_ == 0) error_ = error;
-    return -1;
+    return SystemError{error_};
   }
   written_ += stored;
   if (in_place_ && stored > 0) left_ = Left::kIncomplete;
-  return static_cast<std::int64_t>(stored);
+  return stored;
 }
 
-bool ReplacementFile::WriteAll(const char* data, std::size_t size) {
+Result<void> ReplacementFile::WriteAll(const char* data, std::size_t size) {
   while (size > 0) {
-    const std::int64_t written = Write(data, size);
-    if (written < 0) return Fail(error_);
-    if (written == 0) return Fail(steps::DiskFullError());
-    data += written;
-    size -= static_cast<std::size_t>(written);
+    const Result<std::size_t> written = Write(data, size);
+    if (!written) return Fail(error_);
+    if (*written == 0) return Fail(steps::DiskFullError());
+    data += *written;
+    size -= *written;
   }
-  return true;
+  return {};
 }
 
-bool ReplacementFile::WriteBehind(std::uint64_t written, std::uint64_t chunk) {
-  const int error = steps::WriteBehind(*native_, written, chunk);
-  if (error != 0 && error_ == 0) error_ = error;
-  return error == 0;
+Result<void> ReplacementFile::WriteBehind(std::uint64_t written, std::uint64_t chunk) {
+  if (const int error = steps::WriteBehind(*native_, written, chunk)) {
+    if (error_ == 0) error_ = error;
+    return SystemError{error_};
+  }
+  return {};
 }
 
-std::optional<std::uint64_t> ReplacementFile::WrittenSize() {
+Result<std::uint64_t> ReplacementFile::WrittenSize() {
   std::uint64_t size = 0;
   if (const int error = steps::StoredSize(*native_, size)) {
     if (error_ == 0) error_ = error;
-    return std::nullopt;
+    return SystemError{error_};
   }
   // Written over in place, the old file's tail is still there until the commit cuts it.
   return in_place_ ? std::min(size, written_) : size;
 }
 
-bool ReplacementFile::Commit() {
+Result<void> ReplacementFile::Commit() {
   if (!steps::IsOpen(*native_)) return Fail(error_ != 0 ? error_ : steps::BadHandleError());
   if (in_place_) return CommitInPlace();
   if (const int error = flush_ ? steps::Flush(*native_) : 0) return Fail(error);
@@ -167,7 +169,7 @@ bool ReplacementFile::Commit() {
 
 // The name is given: the new file is in place, and only its folder entry has yet to reach the
 // disk. Should that fail, a name that was new is taken back, so the destination is as it was.
-bool ReplacementFile::FinishPlaced(bool placed_new) {
+Result<void> ReplacementFile::FinishPlaced(bool placed_new) {
   left_ = Left::kNewContents;
   FileSnapshot placed;
   int error = steps::Snapshot(*native_, placed);
@@ -181,12 +183,12 @@ bool ReplacementFile::FinishPlaced(bool placed_new) {
     return Fail(error);
   }
   committed_ = placed;
-  return true;
+  return {};
 }
 
 // Cuts the file written over in place to its new length and puts it on the disk, with its
 // folder entry where the name is new.
-bool ReplacementFile::FinishInPlace(Native& file) {
+Result<void> ReplacementFile::FinishInPlace(Native& file) {
   int error = steps::SetLength(file, written_);
   if (error == 0) {
     left_ = Left::kNewContents;
@@ -199,10 +201,10 @@ bool ReplacementFile::FinishInPlace(Native& file) {
   if (error == 0) error = closed;
   if (error != 0) return Fail(error);
   committed_ = written;
-  return true;
+  return {};
 }
 
-bool ReplacementFile::CommitInPlace() {
+Result<void> ReplacementFile::CommitInPlace() {
   FileSnapshot opened;
   if (const int error = steps::Snapshot(*native_, opened)) return Fail(error);
   // Someone saved a new version under the name meanwhile: ours went into the old file, which
@@ -216,7 +218,7 @@ bool ReplacementFile::CommitInPlace() {
 // Where the folder refuses to let a file be renamed over the destination but the destination
 // may be written: the temporary file's contents are written over it, from its start, and cut to
 // length.
-bool ReplacementFile::WriteOverFromTemporary() {
+Result<void> ReplacementFile::WriteOverFromTemporary() {
   const steps::NativePointer over = steps::NewNative();
   if (const int error = steps::OpenInPlace(*over, destination_, *existing_)) return Fail(error);
   std::vector<char> buffer(kInPlaceChunk);
@@ -236,9 +238,9 @@ bool ReplacementFile::WriteOverFromTemporary() {
     }
     done += got;
   }
-  if (!FinishInPlace(*over)) return false;
+  if (Result<void> finished = FinishInPlace(*over); !finished) return finished;
   Discard();
-  return true;
+  return {};
 }
 
 }  // namespace tarnwick

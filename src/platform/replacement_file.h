@@ -25,7 +25,7 @@ enum class TemporaryFile {
 enum class ExistingFile {
   kReplace,
   // A file already there is never replaced: Open and Commit fail with the system's "name taken"
-  // error (EEXIST, ERROR_ALREADY_EXISTS) instead.
+  // error (EEXIST, ERROR_ALREADY_EXISTS; IsNameTaken) instead.
   kKeep,
 };
 
@@ -33,9 +33,13 @@ enum class ExistingFile {
 // a crash left behind.
 inline constexpr char kTemporaryPrefix[] = ".tarnwick-";
 
-// Error() when the destination's name no longer led to the file that was there at the start,
-// so the copy could not take its place: someone saved a new version meanwhile.
+// The error code when the destination's name no longer led to the file that was there at the
+// start, so the copy could not take its place: someone saved a new version meanwhile.
 inline constexpr int kDestinationReplacedMeanwhile = -1;
+
+// The failure was a file of the destination's name where none may be (ExistingFile::kKeep, or
+// one that appeared during the write).
+bool IsNameTaken(const SystemError& error);
 
 class ReplacementFile {
  public:
@@ -53,7 +57,7 @@ class ReplacementFile {
   // When it replaces a file, the temporary file gets that file's permissions, owner, access
   // control list and user attributes (those the file system can store, and never wider rights
   // than the old file had); otherwise those of any new file.
-  bool Open();
+  Result<void> Open();
 
   // After a failed Open: the folder takes no new file from us, or would keep any name we gave
   // it for good, but the destination exists and may be written.
@@ -62,31 +66,30 @@ class ReplacementFile {
   // as new ones take their place, and what is left beyond the new end is cut off at the commit,
   // so a destination that is secretly the source itself (another view of its folder) gets its
   // own bytes back. A failure leaves it partly written.
-  bool OpenInPlace();
+  Result<void> OpenInPlace();
 
-  // Bytes stored (fewer than `size` when the disk takes fewer), -1 on failure.
-  std::int64_t Write(const char* data, std::size_t size);
-  bool WriteAll(const char* data, std::size_t size);
+  // Bytes stored (fewer than `size` when the disk takes fewer).
+  Result<std::size_t> Write(const char* data, std::size_t size);
+  Result<void> WriteAll(const char* data, std::size_t size);
   // Starts sending the `chunk` bytes before `written` to the disk and waits for the chunk
-  // before those, so the final flush is short. False, with Error() set, when the disk failed
-  // to take what was waited for: that error would not be reported again.
-  bool WriteBehind(std::uint64_t written, std::uint64_t chunk);
-  // What the file system holds of the new contents so far; nothing, with Error() set, when it
-  // will not say.
-  std::optional<std::uint64_t> WrittenSize();
+  // before those, so the final flush is short. An error when the disk failed to take what was
+  // waited for: that error would not be reported again.
+  Result<void> WriteBehind(std::uint64_t written, std::uint64_t chunk);
+  // What the file system holds of the new contents so far.
+  Result<std::uint64_t> WrittenSize();
 
   // Only for measuring what the flushes cost: Commit then leaves the data and the name to reach
   // the disk in the system's own time.
   void SkipFlushesForMeasuring() { flush_ = false; }
 
   // Puts the new contents in place, on the disk: the data, then the folder entry, are flushed
-  // before this returns true. A destination that did not exist when Open ran is never
+  // before this returns. A destination that did not exist when Open ran is never
   // replaced: if a file took its name meanwhile, this fails and leaves that file alone. Nor is
   // one that existed replaced when its name leads to another file now (a new version saved by
   // another program): that fails with kDestinationReplacedMeanwhile. Where the folder refuses
   // the rename but the destination may be written, the new contents are written over it in
   // place.
-  bool Commit();
+  Result<void> Commit();
 
   // After a successful Commit: the file that now holds the new contents at the destination.
   const std::optional<FileSnapshot>& Committed() const { return committed_; }
@@ -102,12 +105,6 @@ class ReplacementFile {
   };
   Left LeftAtDestination() const { return left_; }
 
-  // The system's error code of the first failure, or kDestinationReplacedMeanwhile.
-  int Error() const { return error_; }
-  // The failure was a file of the destination's name where none may be (ExistingFile::kKeep, or
-  // one that appeared during the write).
-  bool NameTaken() const;
-
   // The system's handles and names, as each system's steps define them.
   struct Native;
   struct NativeDeleter {
@@ -115,13 +112,14 @@ class ReplacementFile {
   };
 
  private:
-  bool Fail(int error);
+  // Keeps the first failure's error: each call that fails after it reports that one.
+  SystemError Fail(int error);
   void Discard();
-  bool OpenNewInPlace();
-  bool CommitInPlace();
-  bool WriteOverFromTemporary();
-  bool FinishPlaced(bool placed_new);
-  bool FinishInPlace(Native& file);
+  Result<void> OpenNewInPlace();
+  Result<void> CommitInPlace();
+  Result<void> WriteOverFromTemporary();
+  Result<void> FinishPlaced(bool placed_new);
+  Result<void> FinishInPlace(Native& file);
 
   std::string destination_;
   std::string folder_;

@@ -286,12 +286,11 @@ int CreateUnnamed(Native& native, const std::string& folder, bool replacing) {
 }
 
 int CreateNamed(Native& native, const std::string& folder, bool replacing) {
-  std::string path;
-  const int fd = CreateNamedTemporary(folder, replacing ? 0600 : 0666, path);
-  if (fd < 0) return errno;
-  native.fd = fd;
+  Result<NamedTemporary> made = CreateNamedTemporary(folder, replacing ? 0600 : 0666);
+  if (!made) return made.Error().code;
+  native.fd = made->fd;
   native.unnamed = false;
-  native.Name(path);
+  native.Name(std::move(made->path));
   return 0;
 }
 

@@ -67,7 +67,7 @@ struct RemoveOutcome {
   // read-only volume that takes the request and drops it).
   enum class Result { kRemoved, kChanged, kFailed, kNotGone };
   Result result = Result::kFailed;
-  int error = 0;  // kFailed: the system's error code
+  SystemError error = {};  // kFailed: why
 };
 
 // Deletes the file `path` names if it is still the file of `snapshot`, unchanged, and makes sure
@@ -86,16 +86,15 @@ class SourceFile {
   SourceFile(const SourceFile&) = delete;
   SourceFile& operator=(const SourceFile&) = delete;
 
-  // Never waits: a pipe that appeared under the name does not block the open. On failure
-  // LastSystemError() says why.
-  bool Open(const std::string& path);
+  // Never waits: a pipe that appeared under the name does not block the open.
+  Result<void> Open(const std::string& path);
   // The same, for reading back what the storage itself holds, past what the system keeps of the
   // file in memory where the system lets a program ask for that (it must have been flushed), and
   // on a network file system, what the server holds.
   // Reads then take buffers aligned to kStorageAlignment and sizes that are multiples of it.
-  bool OpenFromStorage(const std::string& path);
-  // Bytes read into `buffer`, 0 at the end of the file, -1 on failure.
-  std::int64_t Read(char* buffer, std::size_t size);
+  Result<void> OpenFromStorage(const std::string& path);
+  // Bytes read into `buffer`, 0 at the end of the file.
+  Result<std::size_t> Read(char* buffer, std::size_t size);
   // Opened from the storage and reading straight from the disk: a short read is the file's end,
   // and no read may start where it left off.
   bool ReadsStraightFromDisk() const { return direct_; }

@@ -84,9 +84,9 @@ Result<std::optional<FileSnapshot>> LookUp(const std::string& path) {
 // would be deleted instead, a window of a few system calls.
 RemoveOutcome RemoveFileIfUnchanged(const std::string& path, const FileSnapshot& snapshot) {
   const Result<std::optional<FileSnapshot>> now = LookUp(path);
-  if (!now) return {RemoveOutcome::Result::kFailed, now.Error().code};
+  if (!now) return {RemoveOutcome::Result::kFailed, now.Error()};
   if (!*now || !(*now)->UnchangedSince(snapshot)) return {RemoveOutcome::Result::kChanged};
-  if (::unlink(path.c_str()) != 0) return {RemoveOutcome::Result::kFailed, errno};
+  if (::unlink(path.c_str()) != 0) return {RemoveOutcome::Result::kFailed, SystemError::Last()};
   // A network or FUSE file system may answer for a deletion its server did not make. Where the
   // name cannot be looked at now, the system's word stands.
   const Result<std::optional<FileSnapshot>> after = LookUp(path);
@@ -98,14 +98,11 @@ SourceFile::~SourceFile() {
   if (handle_ >= 0) ::close(static_cast<int>(handle_));
 }
 
-bool SourceFile::Open(const std::string& path) {
+Result<void> SourceFile::Open(const std::string& path) {
   const Result<int> fd = OpenForReading(path);
-  if (!fd) {
-    errno = fd.Error().code;
-    return false;
-  }
+  if (!fd) return fd.Error();
   Adopt(*fd, false);
-  return true;
+  return {};
 }
 
 void SourceFile::Adopt(std::intptr_t handle, bool direct) {
@@ -119,15 +116,15 @@ void SourceFile::Adopt(std::intptr_t handle, bool direct) {
 // have a newer version than this machine's cache. A file system that has no direct reads
 // (tmpfs, some FUSE ones) refuses the flag: there the cached pages, clean once flushed, are
 // dropped instead, so the reads that follow come from the storage all the same.
-bool SourceFile::OpenFromStorage(const std::string& path) {
-  if (!Open(path)) return false;
+Result<void> SourceFile::OpenFromStorage(const std::string& path) {
+  if (Result<void> opened = Open(path); !opened) return opened;
   const int fd = static_cast<int>(handle_);
   direct_ = ::fcntl(fd, F_SETFL, O_DIRECT) == 0;
-  if (direct_) return true;
+  if (direct_) return {};
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
   // Read from the start to the end: a wider read-ahead halves the time the disk takes.
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-  return true;
+  return {};
 }
 
 // Some file systems take the flag and refuse the reads (EINVAL).
@@ -140,19 +137,19 @@ bool SourceFile::ReadThroughCache() {
   return true;
 }
 
-std::int64_t SourceFile::Read(char* buffer, std::size_t size) {
+Result<std::size_t> SourceFile::Read(char* buffer, std::size_t size) {
   for (;;) {
     const ssize_t got = ::read(static_cast<int>(handle_), buffer, size);
-    if (got >= 0) return got;
+    if (got >= 0) return static_cast<std::size_t>(got);
     if (errno == EINTR || (errno == EINVAL && ReadThroughCache())) continue;
-    return got;
+    return SystemError::Last();
   }
 }
 
 Result<FileSnapshot> SourceFile::Snapshot() const {
   struct stat info {};
   const int fd = static_cast<int>(handle_);
-  if (::fstat(fd, &info) != 0) return SystemError{errno};
+  if (::fstat(fd, &info) != 0) return SystemError::Last();
   return SnapshotFromStat(info, StableIdentityOf(fd));
 }
 

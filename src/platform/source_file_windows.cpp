@@ -35,7 +35,7 @@ Result<std::optional<FileSnapshot>> LookUp(const std::string& path) {
 RemoveOutcome RemoveFileIfUnchanged(const std::string& path, const FileSnapshot& snapshot) {
   const QuietDriveErrors quiet;
   const auto failed = [] {
-    return RemoveOutcome{RemoveOutcome::Result::kFailed, static_cast<int>(::GetLastError())};
+    return RemoveOutcome{RemoveOutcome::Result::kFailed, SystemError::Last()};
   };
   std::optional<FileSnapshot> checked;
   {
@@ -50,7 +50,7 @@ RemoveOutcome RemoveFileIfUnchanged(const std::string& path, const FileSnapshot&
       if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
         return {RemoveOutcome::Result::kChanged};  // gone meanwhile
       }
-      return {RemoveOutcome::Result::kFailed, static_cast<int>(error)};
+      return {RemoveOutcome::Result::kFailed, SystemError{static_cast<int>(error)}};
     }
     FILE_BASIC_INFO basic;
     if (!::GetFileInformationByHandleEx(file.Get(), FileBasicInfo, &basic, sizeof basic)) {
@@ -104,45 +104,48 @@ void SourceFile::Adopt(std::intptr_t handle, bool direct) {
   direct_ = direct;
 }
 
-bool SourceFile::Open(const std::string& path) {
+Result<void> SourceFile::Open(const std::string& path) {
   const HANDLE file = OpenShared(path, FILE_FLAG_SEQUENTIAL_SCAN);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  if (file == INVALID_HANDLE_VALUE) return SystemError::Last();
   Adopt(reinterpret_cast<std::intptr_t>(file), false);
-  return true;
+  return {};
 }
 
 // A new open by name, reading past the system's cache: unbuffered reads need buffers, offsets
 // and sizes aligned to the volume's sectors, which kStorageAlignment is for every disk in use;
 // a volume that wants more refuses the reads, and is then read as the system keeps the file.
-bool SourceFile::OpenFromStorage(const std::string& path) {
+Result<void> SourceFile::OpenFromStorage(const std::string& path) {
   const HANDLE file = OpenShared(path, FILE_FLAG_NO_BUFFERING);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  if (file == INVALID_HANDLE_VALUE) return SystemError::Last();
   Adopt(reinterpret_cast<std::intptr_t>(file), true);
   path_ = path;
-  return true;
+  return {};
 }
 
 bool SourceFile::ReadThroughCache() {
   LARGE_INTEGER at{};
   const LARGE_INTEGER here{};
-  if (!direct_ || !::SetFilePointerEx(AsHandle(handle_), here, &at, FILE_CURRENT) || !Open(path_)) {
+  if (!direct_ || !::SetFilePointerEx(AsHandle(handle_), here, &at, FILE_CURRENT) ||
+      !Open(path_).Ok()) {
     return false;
   }
   return ::SetFilePointerEx(AsHandle(handle_), at, nullptr, FILE_BEGIN) != 0;
 }
 
-std::int64_t SourceFile::Read(char* buffer, std::size_t size) {
+Result<std::size_t> SourceFile::Read(char* buffer, std::size_t size) {
   DWORD got = 0;
   const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
   while (!::ReadFile(AsHandle(handle_), buffer, wanted, &got, nullptr)) {
-    if (::GetLastError() != ERROR_INVALID_PARAMETER || !ReadThroughCache()) return -1;
+    if (::GetLastError() != ERROR_INVALID_PARAMETER || !ReadThroughCache()) {
+      return SystemError::Last();
+    }
   }
-  return got;
+  return std::size_t{got};
 }
 
 Result<FileSnapshot> SourceFile::Snapshot() const {
   const std::optional<FileSnapshot> snapshot = SnapshotOfHandle(AsHandle(handle_));
-  if (!snapshot) return SystemError{static_cast<int>(::GetLastError())};
+  if (!snapshot) return SystemError::Last();
   return *snapshot;
 }
 

@@ -122,13 +122,13 @@ void UnmarkTemporary(int fd) {
   errno = saved;
 }
 
-int CreateNamedTemporary(const std::string& folder, mode_t mode, std::string& path) {
+Result<NamedTemporary> CreateNamedTemporary(const std::string& folder, mode_t mode) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    path = RandomTemporaryName(folder);
+    std::string path = RandomTemporaryName(folder);
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
     if (fd < 0) {
       if (errno == EEXIST) continue;
-      return -1;
+      return SystemError::Last();
     }
     MarkTemporary(fd);
     // Between the creation and the lock another write may have taken it for a leftover and
@@ -140,7 +140,9 @@ int CreateNamedTemporary(const std::string& folder, mode_t mode, std::string& pa
     struct stat opened {
     }, named{};
     if (::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0) {
-      if (opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) return fd;
+      if (opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+        return NamedTemporary{fd, std::move(path)};
+      }
       ::close(fd);
       continue;
     }
@@ -149,14 +151,12 @@ int CreateNamedTemporary(const std::string& folder, mode_t mode, std::string& pa
       continue;
     }
     // Which file the name leads to cannot be told: the one just made is given up, name and all.
-    const int error = errno;
+    const SystemError error = SystemError::Last();
     ::close(fd);
     ::unlink(path.c_str());
-    errno = error;
-    return -1;
+    return error;
   }
-  errno = EEXIST;
-  return -1;
+  return SystemError{EEXIST};
 }
 
 // A write holds an exclusive flock on its named temporary file from creation to commit, so one

@@ -8,6 +8,8 @@
 #include <ctime>
 #include <string>
 
+#include "platform/result.h"
+
 namespace tarnwick {
 
 // On every named temporary file while it is one. Only a file with it is ever swept away as a
@@ -22,9 +24,14 @@ std::string RandomTemporaryName(const std::string& folder);
 void MarkTemporary(int fd);
 void UnmarkTemporary(int fd);
 
-// Creates a named temporary file in `folder`, marked, and locked as long as it is open. The fd,
-// or -1 with errno set.
-int CreateNamedTemporary(const std::string& folder, mode_t mode, std::string& path);
+// A named temporary file, open.
+struct NamedTemporary {
+  int fd = -1;
+  std::string path;
+};
+
+// Creates a named temporary file in `folder`, marked, and locked as long as it is open.
+Result<NamedTemporary> CreateNamedTemporary(const std::string& folder, mode_t mode);
 
 // Removes the temporary files of ours in `folder` that no running write holds and that were
 // last written before `started`: those of writes that were killed.

@@ -5,7 +5,6 @@
 #include "platform/file_update_lock.h"
 #include "platform/regular_file.h"
 #include "platform/replacement_file.h"
-#include "platform/system_error.h"
 #include "platform/system_text.h"
 #include "settings/profile_text.h"
 #include "settings/settings_encoding.h"
@@ -27,30 +26,24 @@ std::string CutToReadLength(std::string text) {
 }
 
 // The file's text; nothing when there is no file. Something there that cannot be read as
-// settings gives nothing too, and says why in `unreadable`.
-std::optional<DecodedSettings> ReadContents(const std::string& path, std::string& unreadable) {
+// settings is an error.
+Result<std::optional<DecodedSettings>> ReadContents(const std::string& path) {
   RegularFileContents file = ReadRegularFile(path);
   switch (file.status) {
     case RegularFileContents::Status::kRead:
       break;
     case RegularFileContents::Status::kMissing:
-      return std::nullopt;
+      return std::optional<DecodedSettings>();
     case RegularFileContents::Status::kFolder:
-      unreadable = "it is a folder";
-      return std::nullopt;
+      return SystemError::Because("it is a folder");
     case RegularFileContents::Status::kNotAFile:
-      unreadable = "it is not a regular file";
-      return std::nullopt;
+      return SystemError::Because("it is not a regular file");
     case RegularFileContents::Status::kFailed:
-      unreadable = SystemErrorText(file.error);
-      return std::nullopt;
+      return file.error;
   }
   DecodedSettings decoded = DecodeSettings(file.bytes);
-  if (decoded.text.find('\0') != std::string::npos) {
-    unreadable = "it is not text";
-    return std::nullopt;
-  }
-  return decoded;
+  if (decoded.text.find('\0') != std::string::npos) return SystemError::Because("it is not text");
+  return std::optional<DecodedSettings>(std::move(decoded));
 }
 
 }  // namespace
@@ -69,11 +62,13 @@ std::string SettingsFile::ReadSettingText(std::string_view section, std::string_
 
 std::string SettingsFile::ReadWholeSettingText(std::string_view section, std::string_view key,
                                                std::string_view default_value) const {
-  std::string unreadable;
-  if (const auto contents = ReadContents(path_, unreadable)) {
-    if (auto value = FindProfileValue(contents->text, section, key)) return std::move(*value);
-  } else if (!unreadable.empty()) {
-    throw SettingsReadError("The settings file " + path_ + " cannot be read: " + unreadable);
+  const Result<std::optional<DecodedSettings>> contents = ReadContents(path_);
+  if (!contents) {
+    throw SettingsReadError("The settings file " + path_ +
+                            " cannot be read: " + contents.Error().Text());
+  }
+  if (*contents) {
+    if (auto value = FindProfileValue((*contents)->text, section, key)) return std::move(*value);
   }
   while (!default_value.empty() && (default_value.back() == ' ' || default_value.back() == '\t')) {
     default_value.remove_suffix(1);
@@ -92,26 +87,23 @@ void SettingsFile::WriteSettingText(std::string_view section, std::string_view k
   if (in_user_config_) CreateUserConfigFolder({path_, true});
 
   // Held until the new file is in place: another copy of the program may be writing too.
-  const FileUpdateLock lock(path_, lock_timeout_);
-  if (!lock.Acquired()) {
-    ThrowWriteError(lock.Error() != 0 ? SystemErrorText(lock.Error())
-                                      : "another program kept it locked");
-  }
+  const Result<FileUpdateLock> lock = FileUpdateLock::Take(path_, lock_timeout_);
+  if (!lock) ThrowWriteError(lock.Error().Text());
 
   // Only a file is rewritten, and only one that could be read: rewriting it blind would lose
   // what it holds.
-  std::string unreadable;
-  const DecodedSettings contents =
-      ReadContents(path_, unreadable).value_or(DecodedSettings{"", NewSettingsEncoding()});
-  if (!unreadable.empty()) ThrowWriteError(unreadable);
+  const Result<std::optional<DecodedSettings>> read = ReadContents(path_);
+  if (!read) ThrowWriteError(read.Error().Text());
+  const DecodedSettings contents = read->value_or(DecodedSettings{"", NewSettingsEncoding()});
 
   ReplacementFile file(path_);
   const std::string updated =
       EncodeSettings(WithProfileValue(contents.text, section, key, value, NewTextFileLineEnd()),
                      contents.encoding);
-  if (!file.Open() || !file.WriteAll(updated.data(), updated.size()) || !file.Commit()) {
-    ThrowWriteError(SystemErrorText(file.Error()));
-  }
+  Result<void> written = file.Open();
+  if (written) written = file.WriteAll(updated.data(), updated.size());
+  if (written) written = file.Commit();
+  if (!written) ThrowWriteError(written.Error().Text());
 }
 
 bool SettingsFile::ReadSettingFlag(std::string_view section, std::string_view key,

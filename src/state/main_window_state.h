@@ -5,12 +5,14 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/desktop.h"
 #include "platform/drives.h"
+#include "platform/result.h"
 #include "state/copy_outcome.h"
 
 namespace tarnwick {
@@ -37,7 +39,7 @@ struct ChooserDrive {
 struct FolderListing {
   std::string folder;
   std::shared_ptr<const std::vector<std::string>> subfolders;
-  std::string error = {};
+  std::optional<SystemError> error = std::nullopt;
 };
 
 enum class TargetFont { kAsBuilt, kShrunk };

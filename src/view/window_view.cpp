@@ -47,7 +47,8 @@ std::string DriveItemText(const Drive& drive) {
 FolderList ChooserList(const MainWindowState& state) {
   const FolderListing& listing = state.Listing();
   if (listing.folder != state.ChooserFolder()) return FolderList(state.ChooserFolder());
-  return FolderList(state.ChooserFolder(), listing.subfolders, listing.error);
+  return FolderList(state.ChooserFolder(), listing.subfolders,
+                    listing.error ? listing.error->Text() : std::string());
 }
 
 namespace {

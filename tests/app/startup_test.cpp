@@ -162,10 +162,10 @@ class FailedStartTest : public StartupTest, public ::testing::WithParamInterface
 
 // The system's words for why `folder` cannot be opened.
 std::string WhyNot(const std::string& folder) {
-  std::string why;
   const testing::CurrentFolderGuard back;
-  EXPECT_FALSE(ChangeCurrentFolder(folder, &why)) << folder;
-  return why;
+  const Result<void> changed = ChangeCurrentFolder(folder);
+  EXPECT_FALSE(changed) << folder;
+  return changed ? std::string() : changed.Error().Text();
 }
 
 TEST_P(FailedStartTest, KeepsTheStoredJob) {

@@ -66,10 +66,10 @@ class RunWithoutWindowTest : public ::testing::TestWithParam<UnattendedCase>,
     }
     if (const std::size_t at = expanded.find("<why>"); at != std::string::npos) {
       // The system's words for why the stored target cannot be opened.
-      std::string why;
       const testing::CurrentFolderGuard back;
-      EXPECT_FALSE(ChangeCurrentFolder(folder / target, &why));
-      expanded = StandardErrorText(expanded.replace(at, 5, why));
+      const Result<void> changed = ChangeCurrentFolder(folder / target);
+      EXPECT_FALSE(changed);
+      expanded = StandardErrorText(expanded.replace(at, 5, changed ? "" : changed.Error().Text()));
     }
     return expanded;
   }

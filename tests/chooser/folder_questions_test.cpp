@@ -84,7 +84,7 @@ TEST_P(FolderListTest, ShowsTheChainThenTheVisibleSubfoldersSorted) {
   }
   const FolderAnswer answer =
       AnswerOf({.purpose = FolderQuestion::Purpose::kList, .folder = folder});
-  EXPECT_TRUE(answer.error.empty()) << answer.error;
+  EXPECT_FALSE(answer.error) << answer.error->Text();
   const FolderList list(folder,
                         std::make_shared<const std::vector<std::string>>(answer.subfolders));
   EXPECT_EQ(Rows(list), expected);
@@ -117,9 +117,12 @@ TEST(FolderQuestionsTest, AFolderThatCannotBeOpenedSaysWhy) {
   const FolderAnswer missing =
       AnswerOf({.purpose = FolderQuestion::Purpose::kOpen, .folder = temp / "missing"});
   EXPECT_EQ(missing.folder, temp / "missing");
-  EXPECT_EQ(missing.error, "No such file or directory");
+  ASSERT_TRUE(missing.error);
+  EXPECT_EQ(missing.error->Text(), "No such file or directory");
   WriteFile(temp / "file", "not a folder");
-  EXPECT_EQ(AnswerOf({.purpose = FolderQuestion::Purpose::kOpen, .folder = temp / "file"}).error,
+  EXPECT_EQ(AnswerOf({.purpose = FolderQuestion::Purpose::kOpen, .folder = temp / "file"})
+                .error.value_or(SystemError{})
+                .Text(),
             "Not a directory");
 }
 
@@ -137,7 +140,7 @@ TEST(FolderQuestionsTest, ADriveOpensAtItsLastFolderWhileThatIsThere) {
   fs::remove_all(temp / "stick/photos");
   answer = AnswerOf(drive);
   EXPECT_EQ(answer.folder, temp / "stick");
-  EXPECT_TRUE(answer.error.empty());
+  EXPECT_FALSE(answer.error);
   EXPECT_TRUE(answer.subfolders.empty());
 }
 
@@ -151,8 +154,9 @@ TEST(FolderQuestionsTest, ADrivesNameIsAskedOfTheDrive) {
 }
 
 TEST(FolderQuestionsTest, TheReasonForNoAnswerSaysHowLongItWasGiven) {
-  EXPECT_EQ(NoAnswerReason(kDriveAnswerTimeLimit), "its drive did not answer within 5 seconds");
-  EXPECT_EQ(NoAnswerReason(std::chrono::milliseconds(200)),
+  EXPECT_EQ(NoAnswerError(kDriveAnswerTimeLimit).Text(),
+            "its drive did not answer within 5 seconds");
+  EXPECT_EQ(NoAnswerError(std::chrono::milliseconds(200)).Text(),
             "its drive did not answer within 1 second");
 }
 

@@ -375,8 +375,8 @@ TEST_F(CopyCommandTest, FullDiskKeepsTheEarlierCopyAndLeavesNoPartialFile) {
   EXPECT_TRUE(state_.CopyEnabled());
 }
 
-std::int64_t WriteHalfOfEveryThirdBlock(ReplacementFile& output, const char* data,
-                                        std::size_t size) {
+Result<std::size_t> WriteHalfOfEveryThirdBlock(ReplacementFile& output, const char* data,
+                                               std::size_t size) {
   static int calls = 0;
   return output.Write(data, ++calls % 3 == 0 ? size / 2 : size);
 }

@@ -149,7 +149,7 @@ TEST_F(FolderAnswerTest, AMoveTheDriveAnsweredMovesTheChooserAndShowsItsFolders)
   // A drive's folder that cannot be opened says why, in the drive's own words.
   EXPECT_THROW(
       FolderAnswered(state_, services, {.purpose = FolderQuestion::Purpose::kDrive, .folder = out_},
-                     {.folder = out_, .error = "Input/output error"}),
+                     {.folder = out_, .error = SystemError::Because("Input/output error")}),
       InputOutputError);
   EXPECT_EQ(state_.ChooserFolder(), sub);
 }

@@ -186,7 +186,8 @@ def check_read_only_install(prefix, work):
     """A program in a folder that refuses writes names the user's settings file, creating none."""
     folder = os.path.join(work, "read-only")
     os.makedirs(folder)
-    if run(["mount", "-t", "tmpfs", "-o", "size=16m", "tmpfs", folder]).returncode != 0:
+    # Room for the program with its debugging information, which passes 16 MiB.
+    if run(["mount", "-t", "tmpfs", "-o", "size=64m", "tmpfs", folder]).returncode != 0:
         print("skipped the read-only install: mounting a tmpfs needs root")
         return
     try:

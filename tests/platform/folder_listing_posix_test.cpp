@@ -73,15 +73,15 @@ class DamagedFolderTest : public ::testing::Test {
 };
 
 TEST_F(DamagedFolderTest, ABrokenOffListingIsAnErrorWithItsReason) {
-  std::string why;
   // The disk itself reads: its root lists as it should.
-  const auto root = ListSubfolders(mounted_, &why);
-  ASSERT_TRUE(root) << why;
+  const Result<std::vector<std::string>> root = ListSubfolders(mounted_);
+  ASSERT_TRUE(root) << root.Error().Text();
   EXPECT_EQ(root->size(), 2u);  // d and lost+found
 
   const std::string damaged = mounted_ + "/d";
-  EXPECT_FALSE(ListSubfolders(damaged, &why));
-  EXPECT_EQ(why, SystemErrorText(EBADMSG));
+  const Result<std::vector<std::string>> listed = ListSubfolders(damaged);
+  ASSERT_FALSE(listed);
+  EXPECT_EQ(listed.Error(), SystemError{EBADMSG});
 
   // The chooser can still move into it, and says why it lists nothing below it.
   testing::ScriptedWorld world;  // puts the current folder back

@@ -38,10 +38,9 @@ class FolderListingTest : public ::testing::Test {
 };
 
 std::vector<std::string> Listed(const std::string& folder) {
-  std::string why;
-  auto names = ListSubfolders(folder, &why);
-  EXPECT_TRUE(names) << why;
-  return Sorted(names.value_or(std::vector<std::string>{}));
+  Result<std::vector<std::string>> names = ListSubfolders(folder);
+  EXPECT_TRUE(names) << names.Error().Text();
+  return Sorted(names ? *names : std::vector<std::string>{});
 }
 
 TEST_F(FolderListingTest, ListsSubfoldersByTheirUtf8Names) {
@@ -54,9 +53,10 @@ TEST_F(FolderListingTest, ListsSubfoldersByTheirUtf8Names) {
 TEST_F(FolderListingTest, AFolderThatCannotBeOpenedIsAnErrorWithItsReason) {
   for (const std::string& name : {std::string("missing"), std::string(kSummer) + ".txt"}) {
     SCOPED_TRACE(name);
-    std::string why;
-    EXPECT_FALSE(ListSubfolders(WithTrailingSeparator(root_) + name, &why));
-    EXPECT_FALSE(why.empty());
+    const Result<std::vector<std::string>> names =
+        ListSubfolders(WithTrailingSeparator(root_) + name);
+    ASSERT_FALSE(names);
+    EXPECT_FALSE(names.Error().Text().empty());
   }
 }
 

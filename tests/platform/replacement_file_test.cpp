@@ -71,9 +71,11 @@ TEST(ReplacementFileTest, NeverReplacesAFileThatAppearedAfterOpen) {
       EXPECT_EQ(TemporaryNamesIn(folder.Path()).size(), TemporaryNamesWhileWriting(kind));
       if (c.meanwhile) WriteFile(destination, *c.meanwhile);
 
-      EXPECT_EQ(file.Commit(), c.committed);
-      if (!c.committed) {
-        EXPECT_EQ(file.Error(), testing::kNameTakenError);
+      const Result<void> committed = file.Commit();
+      EXPECT_EQ(committed.Ok(), c.committed);
+      if (!committed) {
+        EXPECT_EQ(committed.Error(), SystemError{testing::kNameTakenError});
+        EXPECT_TRUE(IsNameTaken(committed.Error()));
       }
       EXPECT_EQ(ReadFile(destination), c.after);
       EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"file.txt"});
@@ -131,7 +133,7 @@ TEST(ReplacementFileTest, AppendOnlyFolderIsLeftWithNoTemporaryName) {
     if (!append_only.Made()) GTEST_SKIP() << append_only.Reason();
     for (const std::string contents : {"a new file", "then shorter"}) {
       ReplacementFile file(folder / "file.txt", kind);
-      if (!file.Open()) {
+      if (!file.Open().Ok()) {
         ASSERT_TRUE(file.MayWriteInPlaceInstead());
         ASSERT_TRUE(file.OpenInPlace());
       }

@@ -77,7 +77,7 @@ TEST(SourceFileTest, FoldersAndMissingFilesAreToldApart) {
   TempFolder folder;
   EXPECT_EQ(SnapshotOf(PathText(folder.Path()))->kind, FileKind::kFolder);
   EXPECT_FALSE(SnapshotOf(folder / "missing.txt").has_value());
-  EXPECT_FALSE(SourceFile().Open(folder / "missing.txt"));
+  EXPECT_FALSE(SourceFile().Open(folder / "missing.txt").Ok());
 }
 
 }  // namespace

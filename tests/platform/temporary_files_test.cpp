@@ -28,7 +28,7 @@ TEST(TemporaryFilesTest, StopRequestRemovesTheNamedTemporaryFileAndEndsAsTheSign
     ChildProcess writer([&] {
       if (c.ignored) ::signal(c.signal_number, SIG_IGN);
       ReplacementFile file(destination, TemporaryFile::kNamed);
-      if (!file.Open() || !file.WriteAll("half of it", 10)) return 1;
+      if (!file.Open().Ok() || !file.WriteAll("half of it", 10).Ok()) return 1;
       ChildProcess::ReportReadyAndStop();
     });
     ASSERT_TRUE(writer.WaitUntilReady());

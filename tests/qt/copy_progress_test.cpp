@@ -27,7 +27,7 @@ using testing::WriteFile;
 struct BlockWatch {
   static inline int written = 0;
   static inline std::function<void(int)> on_block;
-  static std::int64_t Write(ReplacementFile& output, const char* data, std::size_t size) {
+  static Result<std::size_t> Write(ReplacementFile& output, const char* data, std::size_t size) {
     ++written;
     if (on_block) on_block(written);
     return output.Write(data, size);

@@ -366,8 +366,9 @@ TEST(SettingsFileTest, AWaitingWriteStartsFromTheFileTheHolderLeft) {
   TempFolder folder;
   const std::string path = folder / "velmo.ini";
   WriteFile(path, "[Files]\nSource=/old\n");
-  auto holder = std::make_unique<FileUpdateLock>(path, std::chrono::milliseconds(0));
-  ASSERT_TRUE(holder->Acquired());
+  std::optional<Result<FileUpdateLock>> holder =
+      FileUpdateLock::Take(path, std::chrono::milliseconds(0));
+  ASSERT_TRUE(*holder);
 
   bool written = false;
   std::thread waiting = AutoNameWriterWaitingForTheLock(path, written);
@@ -395,15 +396,17 @@ TEST(SettingsFileTest, AWaitingWriteFollowsTheFileThatReplacedTheOneItWaitedFor)
     std::filesystem::rename(folder / "new", path);
   };
   WriteFile(path, "[Files]\nSource=/old\n");
-  auto first = std::make_unique<FileUpdateLock>(path, std::chrono::milliseconds(0));
-  ASSERT_TRUE(first->Acquired());
+  std::optional<Result<FileUpdateLock>> first =
+      FileUpdateLock::Take(path, std::chrono::milliseconds(0));
+  ASSERT_TRUE(*first);
 
   bool written = false;
   std::thread waiting = AutoNameWriterWaitingForTheLock(path, written);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));  // it has found the old file
   replace("[Files]\nSource=/new\n");
-  auto second = std::make_unique<FileUpdateLock>(path, std::chrono::milliseconds(0));
-  EXPECT_TRUE(second->Acquired());
+  std::optional<Result<FileUpdateLock>> second =
+      FileUpdateLock::Take(path, std::chrono::milliseconds(0));
+  EXPECT_TRUE(*second);
   first.reset();
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(ReadFile(path), "[Files]\nSource=/new\n") << "the write went past the lock";
@@ -420,8 +423,9 @@ TEST(SettingsFileTest, ALockHeldTooLongIsAWriteErrorNotAHang) {
   const std::string path = folder / "velmo.ini";
   WriteFile(path, "[Files]\nSource=/a\n");
   {
-    const FileUpdateLock held_elsewhere(path, std::chrono::milliseconds(0));
-    ASSERT_TRUE(held_elsewhere.Acquired());
+    const Result<FileUpdateLock> held_elsewhere =
+        FileUpdateLock::Take(path, std::chrono::milliseconds(0));
+    ASSERT_TRUE(held_elsewhere);
     SettingsFile settings(path, std::chrono::milliseconds(200));
     const auto start = std::chrono::steady_clock::now();
     try {

@@ -41,15 +41,15 @@ TEST(SettingsFileWindowsTest, TheLockIsAFileOnlyWhileItIsHeld) {
   TempFolder folder;
   const std::string path = folder / "velmo.ini";
   {
-    const FileUpdateLock held(path, std::chrono::milliseconds(0));
-    ASSERT_TRUE(held.Acquired());
+    const Result<FileUpdateLock> held = FileUpdateLock::Take(path, std::chrono::milliseconds(0));
+    ASSERT_TRUE(held);
     EXPECT_TRUE(fs::exists(NativePath(path + ".lock")));
-    const FileUpdateLock second(path, std::chrono::milliseconds(50));
-    EXPECT_FALSE(second.Acquired());
+    const Result<FileUpdateLock> second = FileUpdateLock::Take(path, std::chrono::milliseconds(50));
+    ASSERT_FALSE(second);
+    EXPECT_EQ(second.Error().Text(), FileUpdateLock::kLockedTooLong);
   }
   EXPECT_FALSE(fs::exists(NativePath(path + ".lock")));
-  const FileUpdateLock again(path, std::chrono::milliseconds(0));
-  EXPECT_TRUE(again.Acquired());
+  EXPECT_TRUE(FileUpdateLock::Take(path, std::chrono::milliseconds(0)));
 }
 
 // Reading the settings while a write puts a new file in place: the write waits for the reader

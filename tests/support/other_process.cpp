@@ -39,7 +39,7 @@ int RunOtherProcessJob(const OtherProcessJob& job, const std::function<void()>& 
     }
     case OtherProcessJob::Kind::kStoppedReplacement: {
       ReplacementFile file(job.destination, job.temporary);
-      if (!file.Open() || !file.WriteAll("half of it", 10)) return 1;
+      if (!file.Open().Ok() || !file.WriteAll("half of it", 10).Ok()) return 1;
       ready();
       StopForGood();
     }

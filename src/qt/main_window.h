@@ -48,6 +48,8 @@ class TForm1 : public QWidget, private TargetPainter {
   void FitWindowFont();
   bool AboutTextFits(const QWidget& memo, const QFont& font) const;
   void ShowOnlyWhatIsInView();
+  // Moves the window, as far as needed, to lie whole in its screen's work area.
+  void KeepOnScreen();
 
   layout::Size OuterSize() const;
   void Handle(Action action, int item = -1);

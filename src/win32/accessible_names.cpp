@@ -84,10 +84,19 @@ class NamedAccessible final : public IAccessible {
     return standard_->get_accValue(child, value);
   }
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-    return standard_->get_accRole(child, role);
+    if (!IsSelf(child) || !texts_->on) return standard_->get_accRole(child, role);
+    if (role == nullptr) return E_POINTER;
+    role->vt = VT_I4;
+    role->lVal = ROLE_SYSTEM_CHECKBUTTON;
+    return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
-    return standard_->get_accState(child, state);
+    const HRESULT got = standard_->get_accState(child, state);
+    if (!IsSelf(child) || !texts_->on || got != S_OK || state->vt != VT_I4) return got;
+    // The system sees a push button, which is never checked.
+    state->lVal =
+        *texts_->on ? state->lVal | STATE_SYSTEM_CHECKED : state->lVal & ~STATE_SYSTEM_CHECKED;
+    return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {
     return standard_->get_accHelp(child, help);
@@ -173,20 +182,42 @@ AccessibleNames::~AccessibleNames() {
   for (const auto& [control, texts] : named_) ::RemoveWindowSubclass(control, ControlProc, 0);
 }
 
-void AccessibleNames::Set(HWND control, const std::string& name, const std::string& description) {
-  auto [found, added] = named_.try_emplace(control, nullptr);
+AccessibleNames::Texts& AccessibleNames::Named(HWND control, bool& added) {
+  auto found = named_.try_emplace(control, nullptr);
+  added = found.second;
   if (added) {
-    found->second = std::make_shared<Texts>();
+    found.first->second = std::make_shared<Texts>();
     ::SetWindowSubclass(control, ControlProc, 0, reinterpret_cast<DWORD_PTR>(this));
   }
-  const auto update = [control, added](std::wstring& text, const std::string& given, DWORD event) {
-    std::wstring wide = Utf16FromUtf8(given);
-    if (text == wide) return;
-    text = std::move(wide);
-    if (!added) ::NotifyWinEvent(event, control, OBJID_CLIENT, CHILDID_SELF);
-  };
-  update(found->second->name, name, EVENT_OBJECT_NAMECHANGE);
-  update(found->second->description, description, EVENT_OBJECT_DESCRIPTIONCHANGE);
+  return *found.first->second;
+}
+
+namespace {
+
+// Gives `text` the value `given`; a screen reader that may hold the control's object is told.
+void Update(std::wstring& text, const std::string& given, HWND control, bool added, DWORD event) {
+  std::wstring wide = Utf16FromUtf8(given);
+  if (text == wide) return;
+  text = std::move(wide);
+  if (!added) ::NotifyWinEvent(event, control, OBJID_CLIENT, CHILDID_SELF);
+}
+
+}  // namespace
+
+void AccessibleNames::Set(HWND control, const std::string& name, const std::string& description) {
+  bool added = false;
+  Texts& texts = Named(control, added);
+  Update(texts.name, name, control, added, EVENT_OBJECT_NAMECHANGE);
+  Update(texts.description, description, control, added, EVENT_OBJECT_DESCRIPTIONCHANGE);
+}
+
+void AccessibleNames::SetSwitch(HWND control, const std::string& name, bool on) {
+  bool added = false;
+  Texts& texts = Named(control, added);
+  Update(texts.name, name, control, added, EVENT_OBJECT_NAMECHANGE);
+  if (texts.on == on) return;
+  texts.on = on;
+  if (!added) ::NotifyWinEvent(EVENT_OBJECT_STATECHANGE, control, OBJID_CLIENT, CHILDID_SELF);
 }
 
 LRESULT CALLBACK AccessibleNames::ControlProc(HWND control, UINT message, WPARAM w, LPARAM l,

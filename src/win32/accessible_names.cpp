@@ -182,39 +182,26 @@ AccessibleNames::~AccessibleNames() {
   for (const auto& [control, texts] : named_) ::RemoveWindowSubclass(control, ControlProc, 0);
 }
 
-AccessibleNames::Texts& AccessibleNames::Named(HWND control, bool& added) {
-  auto found = named_.try_emplace(control, nullptr);
-  added = found.second;
+void AccessibleNames::Set(HWND control, const std::string& name, const std::string& description) {
+  auto [found, added] = named_.try_emplace(control, nullptr);
   if (added) {
-    found.first->second = std::make_shared<Texts>();
+    found->second = std::make_shared<Texts>();
     ::SetWindowSubclass(control, ControlProc, 0, reinterpret_cast<DWORD_PTR>(this));
   }
-  return *found.first->second;
+  const auto update = [control, added](std::wstring& text, const std::string& given, DWORD event) {
+    std::wstring wide = Utf16FromUtf8(given);
+    if (text == wide) return;
+    text = std::move(wide);
+    if (!added) ::NotifyWinEvent(event, control, OBJID_CLIENT, CHILDID_SELF);
+  };
+  update(found->second->name, name, EVENT_OBJECT_NAMECHANGE);
+  update(found->second->description, description, EVENT_OBJECT_DESCRIPTIONCHANGE);
 }
 
-namespace {
-
-// Gives `text` the value `given`; a screen reader that may hold the control's object is told.
-void Update(std::wstring& text, const std::string& given, HWND control, bool added, DWORD event) {
-  std::wstring wide = Utf16FromUtf8(given);
-  if (text == wide) return;
-  text = std::move(wide);
-  if (!added) ::NotifyWinEvent(event, control, OBJID_CLIENT, CHILDID_SELF);
-}
-
-}  // namespace
-
-void AccessibleNames::Set(HWND control, const std::string& name, const std::string& description) {
-  bool added = false;
-  Texts& texts = Named(control, added);
-  Update(texts.name, name, control, added, EVENT_OBJECT_NAMECHANGE);
-  Update(texts.description, description, control, added, EVENT_OBJECT_DESCRIPTIONCHANGE);
-}
-
-void AccessibleNames::SetSwitch(HWND control, const std::string& name, bool on) {
-  bool added = false;
-  Texts& texts = Named(control, added);
-  Update(texts.name, name, control, added, EVENT_OBJECT_NAMECHANGE);
+void AccessibleNames::SetSwitch(HWND control, bool on) {
+  const bool added = !named_.contains(control);
+  if (added) Set(control, {});  // the system's name until one is given
+  Texts& texts = *named_.at(control);
   if (texts.on == on) return;
   texts.on = on;
   if (!added) ::NotifyWinEvent(EVENT_OBJECT_STATECHANGE, control, OBJID_CLIENT, CHILDID_SELF);

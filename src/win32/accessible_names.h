@@ -26,9 +26,9 @@ class AccessibleNames {
   // From now on `control` is called `name` and, unless `description` is empty, described by it;
   // a screen reader that has its object already is told of a change.
   void Set(HWND control, const std::string& name, const std::string& description = {});
-  // From now on `control` is a check button called `name`, checked while `on`; a screen reader
-  // that has its object already is told of a change.
-  void SetSwitch(HWND control, const std::string& name, bool on);
+  // From now on `control` is a check button, checked while `on`; a screen reader that has its
+  // object already is told of a change.
+  void SetSwitch(HWND control, bool on);
 
   struct Texts {
     std::wstring name;
@@ -37,9 +37,6 @@ class AccessibleNames {
   };
 
  private:
-  // The texts of `control`, which answers for itself from now on; `added` when it did not yet.
-  Texts& Named(HWND control, bool& added);
-
   static LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
                                       DWORD_PTR names);
 

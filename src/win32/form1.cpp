@@ -402,7 +402,8 @@ void TForm1::ShowView(const WindowView& view) {
         if (const OptionRow* option = OptionOfControl(control.name)) {
           const OptionButtonView& shown = view.options[static_cast<std::size_t>(option->option)];
           SetText(made, Wide(ShownText(control, view, {}, 0)));
-          accessible_names_.SetSwitch(made, shown.name, shown.checked);
+          accessible_names_.Set(made, shown.name);
+          accessible_names_.SetSwitch(made, shown.checked);
           ::EnableWindow(made, shown.enabled);
         }
         break;

@@ -457,6 +457,17 @@ void TForm1::resizeEvent(QResizeEvent* event) {
   }
 }
 
+void TForm1::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  // A window manager tells the frame it puts around the window only once the window shows: the
+  // window placed without it may stand out by the frame's thickness. The first time it is
+  // known, the window is kept on the screen with it; later moves are the user's.
+  if (!framed_ && frameGeometry() != geometry()) {
+    framed_ = true;
+    KeepOnScreen();
+  }
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
   if (form_.CloseRequested() == FormLogic::CloseAnswer::kClose) {
     poll_.stop();

@@ -35,6 +35,7 @@ class TForm1 : public QWidget, private TargetPainter {
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   // Makes the controls of the window itself, or those in the panels (the chooser and the about
@@ -67,6 +68,7 @@ class TForm1 : public QWidget, private TargetPainter {
   std::array<QWidget*, layout::kControlCount> controls_{};
   QTimer poll_;  // while drives have questions to answer
   bool applying_ = false;
+  bool framed_ = false;  // the window manager's frame around the window is known
 };
 
 }  // namespace tarnwick

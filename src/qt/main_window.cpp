@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextDocument>
@@ -26,6 +27,7 @@
 #include "qt/option_button.h"
 #include "version.h"
 #include "view/display_form.h"
+#include "view/on_screen.h"
 #include "view/options.h"
 
 namespace tarnwick {
@@ -120,6 +122,7 @@ TForm1::TForm1(const Services& services, QWidget* parent) : QWidget(parent), for
   MakeControls(/*in_panels=*/false);
   Show(form_.View());  // the captions as built, which start-up's boxes show behind them
   Apply(form_.Start(OuterSize()));
+  KeepOnScreen();
 }
 
 QWidget* TForm1::Control(std::string_view name) const {
@@ -314,6 +317,16 @@ void TForm1::ShowOnlyWhatIsInView() {
   }
 }
 
+void TForm1::KeepOnScreen() {
+  const QScreen* screen = this->screen();
+  if (screen == nullptr) return;
+  const QRect work = screen->availableGeometry();
+  const QRect outer = frameGeometry();
+  const layout::Place kept = KeptInside({outer.x(), outer.y(), outer.width(), outer.height()},
+                                        {work.x(), work.y(), work.width(), work.height()});
+  if (kept.left != outer.x() || kept.top != outer.y()) move(kept.left, kept.top);
+}
+
 layout::Size TForm1::OuterSize() const { return layout::ClassicOuterSize({width(), height()}); }
 
 void TForm1::Handle(Action action, int item) {
@@ -333,6 +346,7 @@ void TForm1::Apply(const AfterAction& after) {
   if (after.resize_to) {
     const layout::Size client = layout::ClassicClientSize(*after.resize_to);
     resize(client.width, client.height);
+    KeepOnScreen();
   }
   if (after.view.chooser_needed) MakeControls(/*in_panels=*/true);
   ShowChooser(after.view.chooser);
@@ -467,6 +481,17 @@ void TForm1::resizeEvent(QResizeEvent* event) {
     Apply(form_.Resized(OuterSize()));
   } else {
     ShowOnlyWhatIsInView();
+  }
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  // A window manager tells the frame it puts around the window only once the window shows: the
+  // window placed without it may stand out by the frame's thickness. The first time it is
+  // known, the window is kept on the screen with it; later moves are the user's.
+  if (!framed_ && frameGeometry() != geometry()) {
+    framed_ = true;
+    KeepOnScreen();
   }
 }
 

@@ -35,6 +35,7 @@ class TForm1 : public QWidget, private TargetPainter {
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   // Makes the controls of the window itself, or those in the panels (the chooser and the about
@@ -48,6 +49,8 @@ class TForm1 : public QWidget, private TargetPainter {
   void FitWindowFont();
   bool AboutTextFits(const QWidget& memo, const QFont& font) const;
   void ShowOnlyWhatIsInView();
+  // Moves the window, as far as needed, to lie whole in its screen's work area.
+  void KeepOnScreen();
 
   layout::Size OuterSize() const;
   void Handle(Action action, int item = -1);
@@ -67,6 +70,7 @@ class TForm1 : public QWidget, private TargetPainter {
   std::array<QWidget*, layout::kControlCount> controls_{};
   QTimer poll_;  // while drives have questions to answer
   bool applying_ = false;
+  bool framed_ = false;  // the window manager's frame around the window is known
 };
 
 }  // namespace tarnwick

@@ -84,10 +84,19 @@ class NamedAccessible final : public IAccessible {
     return standard_->get_accValue(child, value);
   }
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-    return standard_->get_accRole(child, role);
+    if (!IsSelf(child) || !texts_->on) return standard_->get_accRole(child, role);
+    if (role == nullptr) return E_POINTER;
+    role->vt = VT_I4;
+    role->lVal = ROLE_SYSTEM_CHECKBUTTON;
+    return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
-    return standard_->get_accState(child, state);
+    const HRESULT got = standard_->get_accState(child, state);
+    if (!IsSelf(child) || !texts_->on || got != S_OK || state->vt != VT_I4) return got;
+    // The system sees a push button, which is never checked.
+    state->lVal =
+        *texts_->on ? state->lVal | STATE_SYSTEM_CHECKED : state->lVal & ~STATE_SYSTEM_CHECKED;
+    return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {
     return standard_->get_accHelp(child, help);
@@ -187,6 +196,15 @@ void AccessibleNames::Set(HWND control, const std::string& name, const std::stri
   };
   update(found->second->name, name, EVENT_OBJECT_NAMECHANGE);
   update(found->second->description, description, EVENT_OBJECT_DESCRIPTIONCHANGE);
+}
+
+void AccessibleNames::SetSwitch(HWND control, bool on) {
+  const bool added = !named_.contains(control);
+  if (added) Set(control, {});  // the system's name until one is given
+  Texts& texts = *named_.at(control);
+  if (texts.on == on) return;
+  texts.on = on;
+  if (!added) ::NotifyWinEvent(EVENT_OBJECT_STATECHANGE, control, OBJID_CLIENT, CHILDID_SELF);
 }
 
 LRESULT CALLBACK AccessibleNames::ControlProc(HWND control, UINT message, WPARAM w, LPARAM l,

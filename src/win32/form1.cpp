@@ -8,6 +8,7 @@
 #include "platform/utf16_windows.h"
 #include "version.h"
 #include "view/display_form.h"
+#include "view/on_screen.h"
 #include "view/options.h"
 
 namespace tarnwick {
@@ -144,6 +145,26 @@ void TForm1::CreateMainWindow() {
                         placer_.Scaled(layout::kWindowLeft), placer_.Scaled(layout::kWindowTop),
                         outer.cx, outer.cy, nullptr, nullptr, instance_, this);
   placer_.SetDpi(::GetDpiForWindow(window_));
+}
+
+void TForm1::PlaceOnScreen(std::optional<SIZE> outer) {
+  RECT now{};
+  ::GetWindowRect(window_, &now);
+  const layout::Place was{now.left, now.top, now.right - now.left, now.bottom - now.top};
+  layout::Place place{was.left, was.top, outer ? outer->cx : was.width,
+                      outer ? outer->cy : was.height};
+  UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  if (::IsIconic(window_) || ::IsZoomed(window_)) {
+    flags |= SWP_NOMOVE;  // the system places a minimized or maximized window
+  } else if (::GetMonitorInfoW(::MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    const RECT& work = monitor.rcWork;
+    place =
+        KeptInside(place, {work.left, work.top, work.right - work.left, work.bottom - work.top});
+  }
+  if (place == was) return;
+  ::SetWindowPos(window_, nullptr, place.left, place.top, place.width, place.height, flags);
 }
 
 SIZE TForm1::FramedSize(layout::Size classic_outer) const {
@@ -332,6 +353,7 @@ void TForm1::SizeLinkToItsText(HWND link) {
 void TForm1::Start() { Apply(form_.Start(OuterSize())); }
 
 void TForm1::Show(int show_command) {
+  PlaceOnScreen();  // at the size it shows with, which start-up may have changed
   ::ShowWindow(window_, show_command);
   ::UpdateWindow(window_);
   // Posted messages come before input: the hints are there before the mouse can ask for one.
@@ -355,11 +377,7 @@ void TForm1::Apply(const AfterAction& after) {
   if (!after.ran) return;
   applying_ = true;
   ShowView(after.view);
-  if (after.resize_to) {
-    const SIZE outer = FramedSize(*after.resize_to);
-    ::SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  if (after.resize_to) PlaceOnScreen(FramedSize(*after.resize_to));
   if (after.view.chooser_needed) MakeControls(/*in_panels=*/true);
   ShowChooser(after.view.chooser);
   applying_ = false;
@@ -385,10 +403,9 @@ void TForm1::ShowView(const WindowView& view) {
         if (const OptionRow* option = OptionOfControl(control.name)) {
           const OptionButtonView& shown = view.options[static_cast<std::size_t>(option->option)];
           SetText(made, Wide(ShownText(control, view, {}, 0)));
+          accessible_names_.Set(made, shown.name, shown.description);
+          accessible_names_.SetSwitch(made, shown.checked);
           ::EnableWindow(made, shown.enabled);
-          if (!shown.description.empty() || accessible_names_.Named(made)) {
-            accessible_names_.Set(made, {}, shown.description);
-          }
         }
         break;
       case layout::Caption::kTarget:

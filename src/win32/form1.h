@@ -91,6 +91,9 @@ class TForm1 final : private TargetPainter {
   // The outer size, at the window's dots per inch, that gives the client area of the classic
   // outer size `classic_outer` on this system's frame.
   SIZE FramedSize(layout::Size classic_outer) const;
+  // Gives the window the outer size `outer` (its own when none), moved as far as needed to lie
+  // whole in its monitor's work area.
+  void PlaceOnScreen(std::optional<SIZE> outer = std::nullopt);
   void Handle(Action action, int item = -1);
   void Apply(const AfterAction& after);
   void ShowView(const WindowView& view);

@@ -81,8 +81,9 @@ def stop_process(proc, grace_s=3.0):
 # X server
 
 
-def start_xvfb(log_dir, first=97, last=140):
-    """Starts Xvfb on the first free display from `first` up; returns (process, number).
+def start_xvfb(log_dir, first=97, last=140, screen="1280x800x24"):
+    """Starts Xvfb on the first free display from `first` up, with one screen of the size and
+    depth `screen`; returns (process, number).
 
     Each window test has its own range, so that tests run side by side do not race for one."""
     for number in range(first, last):
@@ -93,7 +94,7 @@ def start_xvfb(log_dir, first=97, last=140):
         # probe, or the first start of the program), and a program connecting during that
         # reset is refused.
         proc = subprocess.Popen(
-            ["Xvfb", f":{number}", "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+            ["Xvfb", f":{number}", "-screen", "0", screen, "-nolisten", "tcp",
              "-noreset"],
             stdout=log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
             preexec_fn=die_with_parent)

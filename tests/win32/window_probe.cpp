@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "view/options.h"
 #include "view/window_layout.h"
 
 namespace {
@@ -217,9 +218,10 @@ std::string JsonOrNull(const char* text) {
 }
 
 // The control table the window is made from, one row a line: what the tests compare the window
-// with, rather than a copy of their own.
+// with, rather than a copy of their own. An option button is named after its option.
 void PrintTable() {
   for (const tarnwick::layout::Control& control : tarnwick::layout::kControls) {
+    const tarnwick::OptionRow* option = tarnwick::OptionOfControl(control.name);
     std::printf(
         "{\"kind\":\"row\",\"name\":%s,\"control\":\"%s\",\"parent\":%s,\"left\":%d,"
         "\"top\":%d,\"width\":%d,\"height\":%d,\"text\":%s,\"hint\":%s,"
@@ -227,7 +229,9 @@ void PrintTable() {
         JsonOrNull(control.name).c_str(), KindName(control.kind),
         JsonOrNull(control.parent).c_str(), control.place.left, control.place.top,
         control.place.width, control.place.height, JsonOrNull(control.text).c_str(),
-        JsonOrNull(control.hint).c_str(), JsonOrNull(control.accessible_name).c_str(), control.tab);
+        JsonOrNull(control.hint).c_str(),
+        JsonOrNull(option != nullptr ? option->captions.as_built : control.accessible_name).c_str(),
+        control.tab);
   }
 }
 

@@ -160,7 +160,9 @@ TEST(Win32WindowTest, HintsComeFromTheTable) {
     const bool has_hint =
         ::SendMessageW(tooltips, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
     EXPECT_EQ(has_hint, *control.hint != '\0') << control.name;
-    if (has_hint) EXPECT_EQ(Utf8FromUtf16(text), control.hint) << control.name;
+    if (has_hint) {
+      EXPECT_EQ(Utf8FromUtf16(text), control.hint) << control.name;
+    }
   }
 }
 

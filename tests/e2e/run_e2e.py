@@ -435,7 +435,10 @@ def run_checks(title, run, keep, stop):
     return 0
 
 
-def main():
+def main_of_window_checks(title, run):
+    """The main() of a script that runs `run(exe, report, keep)` on the program's window under a
+    private Xvfb: the program's output is shown when a check failed, and the session and the
+    server are stopped whatever happened."""
     if len(sys.argv) != 2:
         print(f"usage: {sys.argv[0]} <path-to-tarnwick>", file=sys.stderr)
         return 2
@@ -449,8 +452,12 @@ def main():
                 report.info(f"program output ({session.log_path}):\n{session.log_tail()}")
         stop_process(keep["xvfb"])
 
-    return run_checks("end-to-end", lambda report: run(os.path.abspath(sys.argv[1]), report, keep),
+    return run_checks(title, lambda report: run(os.path.abspath(sys.argv[1]), report, keep),
                       keep, stop)
+
+
+def main():
+    return main_of_window_checks("end-to-end", run)
 
 
 if __name__ == "__main__":

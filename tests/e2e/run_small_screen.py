@@ -17,8 +17,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from run_e2e import (Session, click_centre, run_checks, screenshot, start_xvfb,  # noqa: E402
-                     stop_process, wait_for_main_window, window_geometry)
+from run_e2e import (Session, click_centre, main_of_window_checks, screenshot,  # noqa: E402
+                     start_xvfb, wait_for_main_window, window_geometry)
 
 SCREEN = (800, 600)
 SCALE = 2
@@ -95,21 +95,7 @@ def run(exe_given, report, keep):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(f"usage: {sys.argv[0]} <path-to-tarnwick>", file=sys.stderr)
-        return 2
-    keep = {"work": None, "xvfb": None, "session": None, "shots": []}
-
-    def stop(report):
-        session = keep["session"]
-        if session is not None:
-            session.stop()
-            if report.failures:
-                report.info(f"program output ({session.log_path}):\n{session.log_tail()}")
-        stop_process(keep["xvfb"])
-
-    return run_checks("small screen",
-                      lambda report: run(os.path.abspath(sys.argv[1]), report, keep), keep, stop)
+    return main_of_window_checks("small screen", run)
 
 
 if __name__ == "__main__":
